@@ -1,0 +1,316 @@
+#include "toolkit/dataset/Query.h"
+
+#include "toolkit/dataset/DataLink.h"
+#include "toolkit/dataset/DataSource.h"
+#include "toolkit/dataset/Error.h"
+#include "toolkit/dataset/UpdateSql.h"
+#include "toolkit/db/Attachment.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/db/Transaction.h"
+#include "toolkit/text/Codepage.h"
+
+namespace ds {
+
+// Re-runs the detail whenever the master's current row changes: a move (also
+// a step that found no row), a reopen, or a change of the row's state.
+// A change of one field of the master row does not count.
+class Query::MasterLink : public DataLink {
+public:
+    explicit MasterLink(Query& detail) : detail_(detail) {}
+
+protected:
+    void activeChanged() override { detail_.masterChanged(); }
+    void dataSetChanged() override { detail_.masterChanged(); }
+    void dataSetScrolled() override { detail_.masterChanged(); }
+    void recordChanged(Field* field) override
+    {
+        if (!field)
+            detail_.masterChanged();
+    }
+
+private:
+    Query& detail_;
+};
+
+Query::Query(QObject* parent) : DataSet(parent) {}
+
+Query::~Query()
+{
+    master_.reset();
+    try {
+        close();
+    } catch (...) {
+    }
+    if (transaction_ && endListener_)
+        transaction_->removeEndListener(endListener_);
+}
+
+void Query::setTransaction(db::Transaction* transaction)
+{
+    if (transaction_ && endListener_)
+        transaction_->removeEndListener(endListener_);
+    transaction_ = transaction;
+    endListener_ = transaction_ ? transaction_->addEndListener([this] { close(); }) : 0;
+}
+
+void Query::setSql(const QStringList& lines)
+{
+    if (active())
+        close();
+    sql_ = lines;
+    select_.reset();
+}
+
+QStringList Query::paramNames() const
+{
+    if (select_)
+        return select_->paramNames();
+    return db::Statement(*attachment_, sql()).paramNames();
+}
+
+void Query::setParam(const QString& name, const db::Value& value)
+{
+    for (auto& [n, v] : params_)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) {
+            v = value;
+            return;
+        }
+    params_.emplace_back(name, value);
+}
+
+void Query::setMasterSource(DataSource* master)
+{
+    if (!master) {
+        master_.reset();
+        return;
+    }
+    if (!master_)
+        master_ = std::make_unique<MasterLink>(*this);
+    master_->setDataSource(master);
+}
+
+DataSource* Query::masterSource() const
+{
+    return master_ ? master_->dataSource() : nullptr;
+}
+
+void Query::setGenerator(const QString& fieldName, const QString& generator, int step)
+{
+    generatorField_ = fieldName;
+    generator_ = generator;
+    generatorStep_ = step;
+}
+
+void Query::masterChanged()
+{
+    DataSet* master = master_ ? master_->dataSet() : nullptr;
+    if (!active() || !master || !master->active())
+        return;
+    disableControls();
+    try {
+        close();
+        open();
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+void Query::ensureTransaction()
+{
+    if (!attachment_ || !transaction_)
+        throw Error(QStringLiteral("%1 : base de données ou transaction non définie").arg(objectName()));
+    if (!transaction_->active())
+        transaction_->start(*attachment_);
+}
+
+db::Statement& Query::statement(std::unique_ptr<db::Statement>& slot, const QStringList& lines)
+{
+    if (!slot)
+        slot = std::make_unique<db::Statement>(*attachment_, lines.join(u'\n'));
+    return *slot;
+}
+
+db::Value Query::fromStorage(const Field& f, const db::Value& v) const
+{
+    if (v.isBlobId())
+        return v;
+    return f.convert(v);
+}
+
+void Query::doOpen()
+{
+    ensureTransaction();
+    db::Statement& select = statement(select_, sql_);
+    select.clearParams();
+    DataSet* master = master_ ? master_->dataSet() : nullptr;
+    for (const QString& name : select.paramNames()) {
+        Field* mf = master ? master->findField(name) : nullptr;
+        if (mf) {
+            select.setParam(name, master->isEmpty() ? db::Value() : mf->value());
+            continue;
+        }
+        for (const auto& [n, v] : params_)
+            if (n.compare(name, Qt::CaseInsensitive) == 0)
+                select.setParam(name, v);
+    }
+    select.execute(*transaction_);
+
+    if (fields().empty()) {
+        // No declared fields: one per column, as the select gives them.
+        for (const db::Column& c : select.columns()) {
+            FieldDef def;
+            def.name = c.alias.isEmpty() ? c.name : c.alias;
+            def.required = !c.nullable;
+            switch (c.type) {
+            case db::ColumnType::Text:
+                def.type = FieldType::String;
+                def.size = c.length;
+                break;
+            case db::ColumnType::Integer:
+            case db::ColumnType::Boolean:
+                def.type = FieldType::Integer;
+                break;
+            case db::ColumnType::Double:
+                def.type = FieldType::Double;
+                break;
+            case db::ColumnType::Date:
+                def.type = FieldType::Date;
+                break;
+            case db::ColumnType::Timestamp:
+                def.type = FieldType::DateTime;
+                break;
+            case db::ColumnType::TextBlob:
+                def.type = FieldType::Memo;
+                break;
+            case db::ColumnType::Blob:
+                def.type = FieldType::Blob;
+                break;
+            default:
+                def.type = FieldType::String;
+            }
+            addField(def);
+        }
+    }
+    columnOfField_.assign(fields().size(), -1);
+    for (const auto& f : fields())
+        columnOfField_[size_t(f->index())] = select.columnIndex(f->name());
+}
+
+bool Query::doFetch(Row& row)
+{
+    if (!select_ || !select_->fetch())
+        return false;
+    for (const auto& f : fields()) {
+        const int col = columnOfField_[size_t(f->index())];
+        if (col >= 0)
+            row[size_t(f->index())] = fromStorage(*f, select_->value(col));
+    }
+    return true;
+}
+
+void Query::doClose()
+{
+    if (select_)
+        select_->close();
+}
+
+db::Value Query::resolve(const Field& field, const db::Value& stored) const
+{
+    if (!transaction_ || !transaction_->active())
+        throw Error(QStringLiteral("%1 : transaction inactive").arg(objectName()));
+    const QByteArray bytes = attachment_->readBlob(transaction_->handle(), stored.blobId().quad);
+    if (bytes.isEmpty())
+        return {};
+    if (field.type() == FieldType::Memo)
+        return text::fromCp1252(bytes);
+    return bytes;
+}
+
+void Query::doNewRecord()
+{
+    if (generatorField_.isEmpty())
+        return;
+    Field& key = fieldByName(generatorField_);
+    if (!key.isNull())
+        return;
+    ensureTransaction();
+    const QString sql = QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                            .arg(u'"' + generator_ + u'"')
+                            .arg(generatorStep_);
+    if (!generatorStmt_ || generatorStmt_->sql() != sql)
+        generatorStmt_ = std::make_unique<db::Statement>(*attachment_, sql);
+    generatorStmt_->execute(*transaction_);
+    if (!generatorStmt_->fetch())
+        throw Error(QStringLiteral("Le générateur %1 n'a rendu aucune valeur").arg(generator_));
+    const qint64 value = generatorStmt_->value(0).toInt();
+    generatorStmt_->close();
+    key.setValue(db::Value(double(value)));
+}
+
+void Query::runUpdate(const QStringList& lines, const Row& row, const Row* old)
+{
+    std::unique_ptr<db::Statement>* slot = &insertStmt_;
+    if (&lines == &update_->modifySql)
+        slot = &modifyStmt_;
+    else if (&lines == &update_->deleteSql)
+        slot = &deleteStmt_;
+    db::Statement& stmt = statement(*slot, lines);
+    stmt.clearParams();
+    for (const QString& name : stmt.paramNames()) {
+        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+            if (Field* f = findField(name.mid(4))) {
+                stmt.setParam(name, old ? (*old)[size_t(f->index())] : db::Value());
+                continue;
+            }
+        }
+        if (Field* f = findField(name))
+            stmt.setParam(name, row[size_t(f->index())]);
+    }
+    ensureTransaction();
+    stmt.execute(*transaction_);
+}
+
+void Query::doPost(Row& row, bool inserting, const Row* old)
+{
+    if (!update_)
+        throw Error(QStringLiteral("Impossible de modifier une table en lecture seule"));
+    runUpdate(inserting ? update_->insertSql : update_->modifySql, row, old);
+    if (refreshAfterPost_)
+        doRefresh(row);
+}
+
+void Query::doDelete(const Row& row)
+{
+    if (!update_)
+        throw Error(QStringLiteral("Impossible de modifier une table en lecture seule"));
+    runUpdate(update_->deleteSql, row, &row);
+}
+
+void Query::doRefresh(Row& row)
+{
+    if (!update_ || update_->refreshSql.isEmpty())
+        return;
+    ensureTransaction();
+    db::Statement& stmt = statement(refreshStmt_, update_->refreshSql);
+    stmt.clearParams();
+    for (const QString& name : stmt.paramNames())
+        if (Field* f = findField(name))
+            stmt.setParam(name, row[size_t(f->index())]);
+    stmt.execute(*transaction_);
+    if (stmt.fetch()) {
+        // columns the statement does not list keep their values
+        const auto& cols = stmt.columns();
+        for (qsizetype c = 0; c < cols.size(); ++c) {
+            Field* f = findField(cols[c].alias.isEmpty() ? cols[c].name : cols[c].alias);
+            if (!f)
+                f = findField(cols[c].name);
+            if (f)
+                row[size_t(f->index())] = fromStorage(*f, stmt.value(int(c)));
+        }
+    }
+    stmt.close();
+}
+
+} // namespace ds

@@ -1,0 +1,85 @@
+#include "toolkit/db/Transaction.h"
+
+#include "toolkit/db/Attachment.h"
+#include "toolkit/db/Client.h"
+#include "toolkit/db/Error.h"
+
+#include <ibase.h>
+
+namespace db {
+
+Transaction::~Transaction()
+{
+    try {
+        commit();
+    } catch (...) {
+        // never out of a destructor; an uncommitted transaction is rolled
+        // back by the engine when the attachment goes
+    }
+}
+
+void Transaction::start(Attachment& attachment)
+{
+    if (handle_)
+        throw Error("Transaction is already active");
+    if (!attachment.connected())
+        throw Error("Database not assigned or not connected");
+    Client& client = Client::instance();
+    Status status;
+    handle_ = status.run([&](Firebird::ThrowStatusWrapper* st) {
+        Firebird::IXpbBuilder* tpb =
+            client.util()->getXpbBuilder(st, Firebird::IXpbBuilder::TPB, nullptr, 0);
+        struct Disposer {
+            Firebird::IXpbBuilder* b;
+            ~Disposer() { b->dispose(); }
+        } guard{tpb};
+        tpb->insertTag(st, isc_tpb_concurrency);
+        tpb->insertTag(st, isc_tpb_nowait);
+        tpb->insertTag(st, isc_tpb_write);
+        return attachment.handle()->startTransaction(st, tpb->getBufferLength(st),
+                                                     tpb->getBuffer(st));
+    });
+    attachment_ = &attachment;
+}
+
+void Transaction::notifyEnd()
+{
+    // a listener may remove itself while we go through the list
+    const auto copy = listeners_;
+    for (const auto& [id, fn] : copy)
+        fn();
+}
+
+void Transaction::commit()
+{
+    if (!handle_)
+        return;
+    notifyEnd();
+    Status status;
+    status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
+    handle_ = nullptr; // commit released the interface
+}
+
+void Transaction::rollback()
+{
+    if (!handle_)
+        return;
+    notifyEnd();
+    Status status;
+    status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->rollback(st); });
+    handle_ = nullptr;
+}
+
+int Transaction::addEndListener(Listener fn)
+{
+    const int id = nextListener_++;
+    listeners_.append({id, std::move(fn)});
+    return id;
+}
+
+void Transaction::removeEndListener(int id)
+{
+    listeners_.removeIf([id](const auto& p) { return p.first == id; });
+}
+
+} // namespace db

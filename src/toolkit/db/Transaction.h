@@ -1,0 +1,43 @@
+// The one transaction the program works in: snapshot isolation
+// ("concurrency"), lock conflicts failing at once ("nowait"), read-write.
+#pragma once
+
+#include <QList>
+#include <firebird/Interface.h>
+#include <functional>
+
+namespace db {
+
+class Attachment;
+
+class Transaction {
+public:
+    Transaction() = default;
+    ~Transaction(); // commits an open transaction; never throws
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start(Attachment& attachment);
+    void commit();
+    void rollback();
+    bool active() const { return handle_ != nullptr; }
+
+    Attachment* attachment() const { return attachment_; }
+    Firebird::ITransaction* handle() const { return handle_; }
+
+    // Called, in order of registration, just before the transaction ends:
+    // every query running in it closes itself.
+    using Listener = std::function<void()>;
+    int addEndListener(Listener fn);
+    void removeEndListener(int id);
+
+private:
+    void notifyEnd();
+
+    Attachment* attachment_ = nullptr;
+    Firebird::ITransaction* handle_ = nullptr;
+    QList<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 1;
+};
+
+} // namespace db

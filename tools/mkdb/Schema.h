@@ -1,0 +1,29 @@
+// Writing a new, empty collection file: the four tables, their keys, the
+// cascading delete from a family to its cocktails, the two generators and
+// the grade rows.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mkdb {
+
+struct Grade {
+    int number;
+    QString text;
+};
+
+// The grade rows written into QUALITE (texts up to 15 characters) and
+// DIFFICULTE (up to 25), numbered from 1.
+const QList<Grade>& qualityGrades();
+const QList<Grade>& difficultyGrades();
+
+// The data-definition statements, in the order they run.
+QStringList schemaStatements();
+
+// Creates the database file at path (character set NONE, SQL dialect 3)
+// with the schema and the grade rows. Refuses to overwrite an existing file.
+// Throws db::Error.
+void createDatabase(const QString& path, const QString& user, const QString& password);
+
+} // namespace mkdb
