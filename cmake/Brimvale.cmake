@@ -23,3 +23,28 @@ function(brimvale_test name)
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
+
+# A library made of every .cpp of the calling folder. Folders that several
+# people fill at once use it, so nobody has to edit a shared source list.
+# A folder without sources yet gives an interface library.
+function(brimvale_folder_library name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        brimvale_library(${name} SOURCES ${sources} DEPENDS ${ARG_DEPENDS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+    endif()
+endfunction()
+
+# One QtTest program per tst_*.cpp of the calling folder.
+function(brimvale_folder_tests)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(source ${tests})
+        get_filename_component(stem ${source} NAME_WE)
+        brimvale_test(${stem} SOURCES ${source} DEPENDS ${ARG_DEPENDS})
+    endforeach()
+endfunction()
