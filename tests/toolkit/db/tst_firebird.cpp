@@ -1,0 +1,301 @@
+// The Firebird client layer on real database files: attaching, bad files,
+// text in Windows-1252, blobs, generators, and what a second attachment sees.
+#include "support/TempDatabase.h"
+#include "toolkit/db/Attachment.h"
+#include "toolkit/db/Error.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/db/Transaction.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+
+void attach(db::Attachment& a, const QString& path)
+{
+    a.connect(path, TempDatabase::user(), TempDatabase::password());
+}
+
+void exec(db::Attachment& a, db::Transaction& t, const QString& sql,
+          const QList<std::pair<QString, db::Value>>& params = {})
+{
+    db::Statement s(a, sql);
+    for (const auto& [name, value] : params)
+        QVERIFY(s.setParam(name, value));
+    s.execute(t);
+}
+
+QList<db::Value> column(db::Attachment& a, db::Transaction& t, const QString& sql)
+{
+    db::Statement s(a, sql);
+    s.execute(t);
+    QList<db::Value> out;
+    while (s.fetch())
+        out << s.value(0);
+    return out;
+}
+
+QString errorOf(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const db::Error& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+} // namespace
+
+class TestFirebird : public QObject {
+    Q_OBJECT
+private slots:
+    void pathsWithSpacesAndAccents_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("plain") << "COCKTAILS.GDB";
+        QTest::newRow("spaces") << "ma collection de cocktails.gdb";
+        QTest::newRow("accents") << "Crème brûlée été.gdb";
+    }
+    void pathsWithSpacesAndAccents()
+    {
+        QFETCH(QString, fileName);
+        TempDatabase tmp(fileName);
+        db::Attachment a;
+        attach(a, tmp.path());
+        db::Transaction t;
+        t.start(a);
+        exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Rhum')");
+        QCOMPARE(column(a, t, "select FAMILLE from FAMILLE").value(0).toString(), "Rhum");
+    }
+
+    void badFiles()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("absent.gdb");
+        QString err = errorOf([&] {
+            db::Attachment a;
+            attach(a, missing);
+        });
+        QVERIFY2(err.contains("I/O error") && err.contains(missing), qPrintable(err));
+        QVERIFY(!QFileInfo::exists(missing));
+
+        const QString foreign = dir.filePath("note.gdb");
+        const QByteArray text = QByteArray("Ceci n'est pas une base de données.\n").repeated(300);
+        {
+            QFile f(foreign);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+        err = errorOf([&] {
+            db::Attachment a;
+            attach(a, foreign);
+        });
+        QVERIFY2(err.contains("not a valid database"), qPrintable(err));
+        QFile f(foreign);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), text);
+    }
+
+    void fileOpenedByAnotherProcess()
+    {
+        TempDatabase tmp;
+        QProcess holder;
+        holder.start(DB_PROBE, {tmp.path(), "hold"});
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("connected"));
+
+        const QString err = errorOf([&] {
+            db::Attachment a;
+            attach(a, tmp.path());
+        });
+        QVERIFY2(err.contains("lock") && err.contains(tmp.path()), qPrintable(err));
+
+        holder.write("\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(20000));
+        db::Attachment a; // free again once the other process has gone
+        attach(a, tmp.path());
+    }
+
+    void readOnlyFile()
+    {
+        TempDatabase tmp;
+        QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QProcess probe;
+        // the other user keeps its lock files in a folder of its own
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("FIREBIRD_LOCK");
+        probe.setProcessEnvironment(env);
+        if (geteuid() == 0) {
+            // root writes anywhere: open it as an ordinary user instead
+            QFile::setPermissions(tmp.dir(), QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther);
+            probe.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", DB_PROBE,
+                                    tmp.path()});
+        } else {
+            probe.start(DB_PROBE, {tmp.path()});
+        }
+        QVERIFY(probe.waitForFinished(20000));
+        const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+        QVERIFY2(out.contains("no permission for read-write access"), qPrintable(out));
+        QCOMPARE(probe.exitCode(), 1);
+    }
+
+    void textInWindows1252()
+    {
+        TempDatabase tmp;
+        db::Attachment a;
+        attach(a, tmp.path());
+        db::Transaction t;
+        t.start(a);
+        const QString name = QStringLiteral("Crème de cassis, œuf, 5 €");
+        exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (:ID, :NOM)",
+             {{"ID", 1.0}, {"NOM", name}});
+        QCOMPARE(column(a, t, "select FAMILLE from FAMILLE").value(0).toString(), name);
+        // one byte per character in the column
+        QCOMPARE(column(a, t, "select OCTET_LENGTH(FAMILLE) from FAMILLE").value(0).toInt(),
+                 name.size());
+
+        const QString err = errorOf([&] {
+            exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (:ID, :NOM)",
+                 {{"ID", 2.0}, {"NOM", QStringLiteral("Rhum → vodka")}});
+        });
+        QVERIFY2(err.contains("→") && err.contains("Windows-1252"), qPrintable(err));
+        QCOMPARE(column(a, t, "select count(*) from FAMILLE").value(0).toInt(), 1);
+    }
+
+    void columnWidthIsTheEngines()
+    {
+        TempDatabase tmp;
+        db::Attachment a;
+        attach(a, tmp.path());
+        db::Transaction t;
+        t.start(a);
+        const QString hundred(100, QChar(u'é'));
+        exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, :NOM)", {{"NOM", hundred}});
+        QCOMPARE(column(a, t, "select FAMILLE from FAMILLE").value(0).toString(), hundred);
+        const QString err = errorOf([&] {
+            exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (2, :NOM)",
+                 {{"NOM", hundred + "x"}});
+        });
+        QVERIFY2(err.contains("string right truncation"), qPrintable(err));
+    }
+
+    void blobsAndTypes()
+    {
+        TempDatabase tmp;
+        db::Attachment a;
+        attach(a, tmp.path());
+        db::Transaction t;
+        t.start(a);
+        QByteArray picture(300000, Qt::Uninitialized);
+        QRandomGenerator rng(7);
+        for (char& c : picture)
+            c = char(rng.bounded(256));
+        picture[0] = '\0';
+        const QString rtf = QStringLiteral("{\\rtf1 Cr\\'e8me} œuf");
+        exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Rhum')");
+        exec(a, t,
+             "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, DATE_CREATION, QUALITE, "
+             "INGREDIENTS, IMAGE) values (:ID, :FAM, :D, :DC, :Q, :ING, :IMG)",
+             {{"ID", 10.0},
+              {"FAM", 1.0},
+              {"D", "Mojito"},
+              {"DC", QDate(2004, 10, 2)},
+              {"Q", 3},
+              {"ING", rtf},
+              {"IMG", picture}});
+        db::Statement s(a, "select DATE_CREATION, QUALITE, INGREDIENTS, IMAGE, PREPARATION, "
+                           "IDRECETTE from RECETTES");
+        s.execute(t);
+        QVERIFY(s.fetch());
+        QCOMPARE(s.columns()[2].type, db::ColumnType::TextBlob);
+        QCOMPARE(s.columns()[3].type, db::ColumnType::Blob);
+        QCOMPARE(s.value(0).toDate(), QDate(2004, 10, 2));
+        QCOMPARE(s.value(1).toInt(), 3);
+        QVERIFY(s.value(2).isBlobId()); // read only when asked
+        QCOMPARE(s.readBlob(s.value(2).blobId()), QByteArray("{\\rtf1 Cr\\'e8me} \x9cuf"));
+        QCOMPARE(s.readBlob(s.value(3).blobId()), picture);
+        QVERIFY(s.value(4).isNull());
+        QCOMPARE(s.value(5).toDouble(), 10.0);
+    }
+
+    void dialectThreeAndGenerators()
+    {
+        TempDatabase tmp;
+        db::Attachment a;
+        attach(a, tmp.path());
+        db::Transaction t;
+        t.start(a);
+        // integer division is a dialect 3 rule
+        QCOMPARE(column(a, t, "select 1/2 from RDB$DATABASE").value(0).toInt(), 0);
+        const auto first =
+            column(a, t, "SELECT GEN_ID(\"GEN_RECETTES\", 1) FROM RDB$DATABASE").value(0).toInt();
+        const auto second =
+            column(a, t, "SELECT GEN_ID(\"GEN_RECETTES\", 1) FROM RDB$DATABASE").value(0).toInt();
+        QCOMPARE(second, first + 1);
+    }
+
+    void commitClosesCursors()
+    {
+        TempDatabase tmp;
+        db::Attachment a;
+        attach(a, tmp.path());
+        db::Transaction t;
+        t.start(a);
+        db::Statement s(a, "select NUMERO from QUALITE");
+        s.execute(t);
+        QVERIFY(s.fetch());
+        t.commit();
+        QVERIFY(!s.isOpen());
+        QVERIFY(!s.fetch());
+    }
+
+    void secondAttachmentSeesOnlyCommittedRows()
+    {
+        TempDatabase tmp;
+        db::Attachment a, b;
+        attach(a, tmp.path());
+        attach(b, tmp.path());
+        db::Transaction ta, tb;
+        ta.start(a);
+        exec(a, ta, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Rhum')");
+        tb.start(b);
+        QCOMPARE(column(b, tb, "select count(*) from FAMILLE").value(0).toInt(), 0);
+        ta.commit();
+        // a snapshot keeps seeing the database as it was when it started
+        QCOMPARE(column(b, tb, "select count(*) from FAMILLE").value(0).toInt(), 0);
+        tb.commit();
+        tb.start(b);
+        QCOMPARE(column(b, tb, "select count(*) from FAMILLE").value(0).toInt(), 1);
+    }
+
+    void lockConflictFailsAtOnce()
+    {
+        TempDatabase tmp;
+        db::Attachment a, b;
+        attach(a, tmp.path());
+        attach(b, tmp.path());
+        {
+            db::Transaction t;
+            t.start(a);
+            exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Rhum')");
+            t.commit();
+        }
+        db::Transaction ta, tb;
+        ta.start(a);
+        tb.start(b);
+        exec(a, ta, "update FAMILLE set FAMILLE = 'Rhums' where IDFAMILLE = 1");
+        // with "wait" this would block until the first transaction ends
+        const QString err = errorOf(
+            [&] { exec(b, tb, "update FAMILLE set FAMILLE = 'Rhum blanc' where IDFAMILLE = 1"); });
+        QVERIFY2(err.contains("update conflicts with concurrent update"), qPrintable(err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFirebird)
+#include "tst_firebird.moc"
