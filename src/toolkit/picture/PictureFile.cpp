@@ -1,0 +1,48 @@
+// Picture files: the decoder chosen by the file name's extension.
+#include "toolkit/picture/Picture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace picture {
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+Picture loadFromFile(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("bmp")) return Picture::fromBitmap(bmp::read(readFile(path)));
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return Picture::fromJpeg(readFile(path));
+    if (ext == QLatin1String("ico")) return Picture::fromIcon(readFile(path));
+    if (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))
+        return Picture::fromMetafile(readFile(path), ext == QLatin1String("emf"));
+    throw InvalidPicture(
+        QStringLiteral("Unknown picture file extension (.%1)").arg(QFileInfo(path).suffix()));
+}
+
+void saveToFile(const Picture& picture, const QString& path)
+{
+    if (picture.isEmpty()) return;
+    const QByteArray bytes = picture.fileData();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
+
+} // namespace picture
