@@ -6,7 +6,7 @@ set -eu
 PACKAGES="g++ cmake ninja-build pkg-config git
 qt6-base-dev libqt6svg6
 firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-libjpeg62-turbo-dev libjpeg-turbo-progs libbenchmark-dev
+libjpeg62-turbo-dev libjpeg-turbo-progs libwmf-dev libbenchmark-dev
 fonts-liberation2 fonts-comic-neue fonts-wine fonts-dejavu-core
 xvfb xauth xdotool imagemagick poppler-utils"
 
