@@ -1,0 +1,41 @@
+// How RTF paragraph indents are kept in a QTextDocument. The reader, the
+// writer and the editor's attributes all go through these functions.
+#pragma once
+
+#include <QTextFormat>
+
+class QTextBlock;
+
+namespace rtf {
+
+// Indents in twips (1/20 point) with RTF's meaning: \li is the left edge of
+// every line, \fi the first line's offset from it (negative for a hanging
+// first line), \ri the distance from the right edge.
+struct Indents {
+    int left = 0;
+    int first = 0;
+    int right = 0;
+    bool operator==(const Indents&) const = default;
+};
+
+// Document units are pixels at 96 per inch, the unit Qt lays text out in
+// for the screen: 15 twips a pixel, 4/3 pixel a point.
+constexpr double kTwipsPerPixel = 15.0;
+double twipsToPixels(int twips);
+int pixelsToTwips(double pixels);
+
+// In a list paragraph every line starts at the left indent and Qt draws the
+// bullet in the space before it, where the rich edit draws it at the first
+// line's indent. The first-line offset is then kept in this property, so
+// that it is written back and shown again when the bullet goes.
+constexpr int kListFirstIndent = QTextFormat::UserProperty + 0x5254;
+
+Indents indents(const QTextBlockFormat& format, bool inList);
+void setIndents(QTextBlockFormat& format, bool inList, const Indents& indents);
+
+// Moves the first-line offset between the text indent and the list property
+// when a paragraph joins or leaves a list.
+void moveIntoList(QTextBlockFormat& format);
+void moveOutOfList(QTextBlockFormat& format);
+
+} // namespace rtf

@@ -1,0 +1,972 @@
+// One pass over the bytes. Groups keep the character and paragraph state;
+// text collects in a run until the attributes change or a paragraph ends,
+// and goes into the document through one cursor inside one edit block.
+#include "toolkit/rtf/Reader.h"
+
+#include "toolkit/rtf/Paragraph.h"
+#include "toolkit/text/Codepage.h"
+#include "toolkit/text/WindowsCodepages.h"
+
+#include <algorithm>
+#include <QTextDocument>
+#include <QTextList>
+#include <string_view>
+#include <unordered_map>
+
+namespace rtf {
+
+namespace {
+
+// Deeper groups share the state of the last one kept; real documents stay
+// far below this.
+constexpr size_t kMaxDepth = 256;
+// The limits of the values we accept: 22 inches for an indent, 1638 points
+// for a font, as Word has them.
+constexpr int kMaxTwips = 31680;
+constexpr int kMaxHalfPoints = 3276;
+
+enum class Kw : quint8 {
+    Skip, // a destination whose text is not part of the body
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    Uc,
+    U,
+    Bin,
+    FontTbl,
+    ColorTbl,
+    Pn,
+    ListTable,
+    ListOverrideTable,
+    List,
+    ListLevel,
+    ListOverride,
+    Plain,
+    F,
+    Fs,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Cf,
+    Super,
+    Sub,
+    NoSuperSub,
+    Hidden,
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Sb,
+    Sa,
+    Ls,
+    Ilvl,
+    PnBullet,
+    PnBody,
+    PnCont,
+    PnDec,
+    PnUcLtr,
+    PnLcLtr,
+    PnUcRm,
+    PnLcRm,
+    Par,
+    Line,
+    Tab,
+    Page,
+    Cell,
+    Row,
+    Char,
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
+    LevelNfc,
+    ListId,
+};
+
+struct Entry {
+    Kw kw;
+    char16_t ch = 0;
+};
+
+const std::unordered_map<std::string_view, Entry>& keywords()
+{
+    static const std::unordered_map<std::string_view, Entry> table = [] {
+        std::unordered_map<std::string_view, Entry> t;
+        for (const char* name : {"info",         "stylesheet",  "pict",
+                                 "object",       "header",      "headerl",
+                                 "headerr",      "headerf",     "footer",
+                                 "footerl",      "footerr",     "footerf",
+                                 "footnote",     "annotation",  "fldinst",
+                                 "pntext",       "pntxta",      "pntxtb",
+                                 "listtext",     "leveltext",   "levelnumbers",
+                                 "listname",     "listpicture", "nonshppict",
+                                 "shp",          "shpinst",     "xe",
+                                 "tc",           "txe",         "rxe",
+                                 "comment",      "author",      "title",
+                                 "subject",      "operator",    "keywords",
+                                 "doccomm",      "company",     "manager",
+                                 "creatim",      "revtim",      "printim",
+                                 "buptim",       "template",    "revtbl",
+                                 "filetbl",      "rsidtbl",     "bkmkstart",
+                                 "bkmkend",      "atnid",       "atnauthor",
+                                 "atndate",      "atntime",     "atnref",
+                                 "atnicn",       "atnparent",   "objdata",
+                                 "datafield",    "docvar",      "ftnsep",
+                                 "ftnsepc",      "ftncn",       "aftnsep",
+                                 "aftnsepc",     "aftncn",      "private",
+                                 "userprops",    "themedata",   "colorschememapping",
+                                 "latentstyles", "datastore",   "xmlnstbl",
+                                 "generator",    "fname",       "falt",
+                                 "panose",       "pgdsctbl"})
+            t.emplace(name, Entry{Kw::Skip});
+        const std::pair<const char*, Kw> words[] = {
+            {"ansi", Kw::Ansi},
+            {"mac", Kw::Mac},
+            {"pc", Kw::Pc},
+            {"pca", Kw::Pca},
+            {"ansicpg", Kw::AnsiCpg},
+            {"uc", Kw::Uc},
+            {"u", Kw::U},
+            {"bin", Kw::Bin},
+            {"fonttbl", Kw::FontTbl},
+            {"colortbl", Kw::ColorTbl},
+            {"pn", Kw::Pn},
+            {"listtable", Kw::ListTable},
+            {"listoverridetable", Kw::ListOverrideTable},
+            {"list", Kw::List},
+            {"listlevel", Kw::ListLevel},
+            {"listoverride", Kw::ListOverride},
+            {"plain", Kw::Plain},
+            {"f", Kw::F},
+            {"fs", Kw::Fs},
+            {"b", Kw::B},
+            {"i", Kw::I},
+            {"ul", Kw::Ul},
+            {"uld", Kw::Ul},
+            {"uldash", Kw::Ul},
+            {"uldashd", Kw::Ul},
+            {"uldashdd", Kw::Ul},
+            {"uldb", Kw::Ul},
+            {"ulhwave", Kw::Ul},
+            {"ulldash", Kw::Ul},
+            {"ulth", Kw::Ul},
+            {"ulthd", Kw::Ul},
+            {"ulthdash", Kw::Ul},
+            {"ulthdashd", Kw::Ul},
+            {"ulthdashdd", Kw::Ul},
+            {"ulthldash", Kw::Ul},
+            {"ululdbwave", Kw::Ul},
+            {"ulw", Kw::Ul},
+            {"ulwave", Kw::Ul},
+            {"ulnone", Kw::UlNone},
+            {"strike", Kw::Strike},
+            {"striked", Kw::Strike},
+            {"cf", Kw::Cf},
+            {"super", Kw::Super},
+            {"sub", Kw::Sub},
+            {"nosupersub", Kw::NoSuperSub},
+            {"v", Kw::Hidden},
+            {"pard", Kw::Pard},
+            {"ql", Kw::Ql},
+            {"qc", Kw::Qc},
+            {"qr", Kw::Qr},
+            {"qj", Kw::Qj},
+            {"qd", Kw::Qj},
+            {"li", Kw::Li},
+            {"lin", Kw::Li},
+            {"ri", Kw::Ri},
+            {"rin", Kw::Ri},
+            {"fi", Kw::Fi},
+            {"sb", Kw::Sb},
+            {"sa", Kw::Sa},
+            {"ls", Kw::Ls},
+            {"ilvl", Kw::Ilvl},
+            {"pnlvlblt", Kw::PnBullet},
+            {"pnlvlbody", Kw::PnBody},
+            {"pnlvl", Kw::PnBody},
+            {"pnlvlcont", Kw::PnCont},
+            {"pndec", Kw::PnDec},
+            {"pnucltr", Kw::PnUcLtr},
+            {"pnlcltr", Kw::PnLcLtr},
+            {"pnucrm", Kw::PnUcRm},
+            {"pnlcrm", Kw::PnLcRm},
+            {"par", Kw::Par},
+            {"line", Kw::Line},
+            {"tab", Kw::Tab},
+            {"page", Kw::Page},
+            {"cell", Kw::Cell},
+            {"nestcell", Kw::Cell},
+            {"row", Kw::Row},
+            {"nestrow", Kw::Row},
+            {"fcharset", Kw::FCharset},
+            {"cpg", Kw::Cpg},
+            {"red", Kw::Red},
+            {"green", Kw::Green},
+            {"blue", Kw::Blue},
+            {"levelnfc", Kw::LevelNfc},
+            {"levelnfcn", Kw::LevelNfc},
+            {"listid", Kw::ListId},
+        };
+        for (const auto& [name, kw] : words)
+            t.emplace(name, Entry{kw});
+        const std::pair<const char*, char16_t> chars[] = {
+            {"emdash", 0x2014},    {"endash", 0x2013},    {"emspace", 0x2003}, {"enspace", 0x2002},
+            {"qmspace", 0x2005},   {"bullet", 0x2022},    {"lquote", 0x2018},  {"rquote", 0x2019},
+            {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"zwj", 0x200D},     {"zwnj", 0x200C},
+            {"ltrmark", 0x200E},   {"rtlmark", 0x200F},
+        };
+        for (const auto& [name, ch] : chars)
+            t.emplace(name, Entry{Kw::Char, ch});
+        return t;
+    }();
+    return table;
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int clampTwips(int v)
+{
+    return std::clamp(v, -kMaxTwips, kMaxTwips);
+}
+
+int styleOfNfc(int nfc)
+{
+    switch (nfc) {
+    case 23:
+        return QTextListFormat::ListDisc;
+    case 255:
+        return 0;
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+} // namespace
+
+Reader::Reader(const QByteArray& bytes, QTextDocument& document)
+    : p_(bytes.constData()), end_(bytes.constData() + bytes.size()), doc_(document),
+      cursor_(&document)
+{
+    stack_.reserve(kMaxDepth + 1);
+}
+
+void Reader::run()
+{
+    cursor_.beginEditBlock();
+    parse();
+    if (!stack_.empty()) endDocument(); // groups left open at the end of the bytes
+    cursor_.endEditBlock();
+}
+
+void Reader::parse()
+{
+    while (p_ < end_) {
+        switch (*p_) {
+        case '{':
+            ++p_;
+            openGroup();
+            break;
+        case '}':
+            ++p_;
+            closeGroup();
+            if (stack_.empty()) return; // what follows the document's closing brace is not read
+            break;
+        case '\\':
+            ++p_;
+            if (p_ == end_) return;
+            if (isLetter(*p_)) {
+                const char* name = p_;
+                while (p_ < end_ && isLetter(*p_))
+                    ++p_;
+                const int length = int(p_ - name);
+                bool hasParam = false;
+                qint64 value = 0;
+                bool negative = false;
+                if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && isDigit(p_[1])) {
+                    negative = true;
+                    ++p_;
+                }
+                while (p_ < end_ && isDigit(*p_)) {
+                    hasParam = true;
+                    if (value < 0x80000000LL) value = value * 10 + (*p_ - '0');
+                    ++p_;
+                }
+                if (p_ < end_ && *p_ == ' ') ++p_;
+                value = std::min<qint64>(value, 0x7FFFFFFF);
+                controlWord(name, length, hasParam, int(negative ? -value : value));
+            } else {
+                controlSymbol(*p_++);
+            }
+            break;
+        case '\r':
+        case '\n':
+            ++p_;
+            break;
+        default: {
+            const char* q = p_;
+            while (q < end_ && *q != '{' && *q != '}' && *q != '\\' && *q != '\r' && *q != '\n')
+                ++q;
+            const char* text = p_;
+            qsizetype length = q - p_;
+            p_ = q;
+            if (ucSkip_ > 0) {
+                const qsizetype skipped = std::min<qsizetype>(ucSkip_, length);
+                ucSkip_ -= int(skipped);
+                text += skipped;
+                length -= skipped;
+            }
+            if (length > 0 && !stack_.empty()) addBytes(text, length);
+        }
+        }
+    }
+}
+
+void Reader::openGroup()
+{
+    ucSkip_ = 0;
+    ignorableNext_ = false;
+    if (stack_.size() >= kMaxDepth) {
+        ++overflowDepth_;
+        return;
+    }
+    State next = stack_.empty() ? State{} : stack_.back();
+    stack_.push_back(next);
+}
+
+void Reader::closeGroup()
+{
+    ucSkip_ = 0;
+    ignorableNext_ = false;
+    if (overflowDepth_ > 0) {
+        --overflowDepth_;
+        return;
+    }
+    if (stack_.empty()) return;
+    if (stack_.size() == 1) {
+        endDocument();
+        stack_.pop_back();
+        return;
+    }
+    const Dest dest = stack_.back().dest;
+    const Dest outer = stack_[stack_.size() - 2].dest;
+    if (dest == Dest::ColorTable && outer != Dest::ColorTable &&
+        (red_ >= 0 || green_ >= 0 || blue_ >= 0)) {
+        colors_.push_back(QColor(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
+        red_ = green_ = blue_ = -1;
+    }
+    if (dest == Dest::Pn && outer != Dest::Pn) pnOwner_ = -1;
+    stack_.pop_back();
+}
+
+// Consumes the rest of the current group, its closing brace included,
+// without looking at its content.
+void Reader::skipGroup()
+{
+    int depth = 1;
+    while (p_ < end_) {
+        const char c = *p_++;
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0) {
+                closeGroup();
+                return;
+            }
+        } else if (c == '\\' && p_ < end_) {
+            if (!isLetter(*p_)) {
+                ++p_;
+                continue;
+            }
+            const char* name = p_;
+            while (p_ < end_ && isLetter(*p_))
+                ++p_;
+            const bool bin = p_ - name == 3 && std::string_view(name, 3) == "bin";
+            qint64 value = 0;
+            while (p_ < end_ && isDigit(*p_)) {
+                if (value < 0x80000000LL) value = value * 10 + (*p_ - '0');
+                ++p_;
+            }
+            if (p_ < end_ && *p_ == ' ') ++p_;
+            if (bin) p_ += std::min<qint64>(value, end_ - p_);
+        }
+    }
+}
+
+void Reader::controlSymbol(char c)
+{
+    if (stack_.empty()) return;
+    switch (c) {
+    case '*':
+        ignorableNext_ = true;
+        return;
+    case '\r':
+    case '\n':
+        if (state().dest == Dest::Body) endParagraph();
+        return;
+    default:
+        break;
+    }
+    ignorableNext_ = false;
+    if (ucSkip_ > 0) {
+        --ucSkip_;
+        if (c == '\'' && p_ + 1 < end_ && hexValue(p_[0]) >= 0 && hexValue(p_[1]) >= 0) p_ += 2;
+        return;
+    }
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        addBytes(&c, 1);
+        break;
+    case '\'': {
+        if (end_ - p_ < 2) break;
+        const int hi = hexValue(p_[0]);
+        const int lo = hexValue(p_[1]);
+        if (hi < 0 || lo < 0) break;
+        p_ += 2;
+        const char byte = char(hi * 16 + lo);
+        addBytes(&byte, 1);
+        break;
+    }
+    case '~':
+        addChar(0x00A0);
+        break;
+    case '-':
+        addChar(0x00AD);
+        break;
+    case '_':
+        addChar(0x2011);
+        break;
+    case '\t':
+        addChar(u'\t');
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::controlWord(const char* name, int length, bool hasParam, int param)
+{
+    if (stack_.empty()) return;
+    const auto& table = keywords();
+    const auto it = table.find(std::string_view(name, size_t(length)));
+    const Entry* entry = it == table.end() ? nullptr : &it->second;
+
+    if (entry && entry->kw == Kw::Bin) {
+        // Binary data (of a picture, mostly): never text.
+        p_ += std::min<qint64>(std::max(param, 0), end_ - p_);
+        return;
+    }
+    if (ucSkip_ > 0) {
+        --ucSkip_;
+        return;
+    }
+    if (ignorableNext_) {
+        ignorableNext_ = false;
+        if (!entry || (entry->kw != Kw::Pn && entry->kw != Kw::ListTable &&
+                       entry->kw != Kw::ListOverrideTable)) {
+            skipGroup();
+            return;
+        }
+    }
+    if (!entry) return;
+
+    State& s = state();
+    CharState& ch = s.chars;
+    ParaState& para = s.para;
+    const bool on = !hasParam || param != 0;
+    ParaState& pn = (s.dest == Dest::Pn && pnOwner_ >= 0 && pnOwner_ < int(stack_.size()))
+                        ? stack_[size_t(pnOwner_)].para
+                        : para;
+
+    switch (entry->kw) {
+    case Kw::Skip:
+        skipGroup();
+        break;
+    case Kw::Ansi:
+        docCodePage_ = 1252;
+        break;
+    case Kw::Mac:
+        docCodePage_ = 10000;
+        break;
+    case Kw::Pc:
+        docCodePage_ = 437;
+        break;
+    case Kw::Pca:
+        docCodePage_ = 850;
+        break;
+    case Kw::AnsiCpg:
+        if (hasParam && param > 0) docCodePage_ = param;
+        break;
+    case Kw::Uc:
+        if (hasParam) s.uc = std::clamp(param, 0, 10);
+        break;
+    case Kw::U: {
+        if (s.dest == Dest::Body) {
+            const auto unit = char16_t(param < 0 ? param + 65536 : param);
+            if (unit != 0) addChar(unit);
+        } else if (s.dest == Dest::FontTable) {
+            break; // the fallback bytes give the name instead
+        }
+        ucSkip_ = s.uc;
+        break;
+    }
+    case Kw::Bin:
+        break;
+    case Kw::FontTbl:
+        s.dest = Dest::FontTable;
+        break;
+    case Kw::ColorTbl:
+        s.dest = Dest::ColorTable;
+        red_ = green_ = blue_ = -1;
+        break;
+    case Kw::Pn:
+        s.dest = Dest::Pn;
+        pnOwner_ = int(stack_.size()) - 2;
+        break;
+    case Kw::ListTable:
+        s.dest = Dest::ListTable;
+        break;
+    case Kw::ListOverrideTable:
+        s.dest = Dest::ListOverrides;
+        break;
+    case Kw::List:
+        if (s.dest == Dest::ListTable) lists_.emplace_back();
+        break;
+    case Kw::ListLevel:
+        if (s.dest == Dest::ListTable && !lists_.empty() && lists_.back().levels.size() < 16)
+            lists_.back().levels.emplace_back();
+        break;
+    case Kw::LevelNfc:
+        if (s.dest == Dest::ListTable && !lists_.empty() && !lists_.back().levels.empty())
+            lists_.back().levels.back().nfc = param;
+        break;
+    case Kw::ListOverride:
+        overrideListId_ = 0;
+        overrideLs_ = 0;
+        break;
+    case Kw::ListId:
+        if (s.dest == Dest::ListTable && !lists_.empty()) {
+            lists_.back().id = param;
+        } else if (s.dest == Dest::ListOverrides) {
+            overrideListId_ = param;
+            if (overrideLs_ != 0) overrideToList_.insert(overrideLs_, param);
+        }
+        break;
+    case Kw::Ls:
+        if (s.dest == Dest::ListOverrides) {
+            overrideLs_ = param;
+            if (overrideListId_ != 0) overrideToList_.insert(param, overrideListId_);
+        } else {
+            para.ls = std::max(param, 0);
+        }
+        break;
+    case Kw::Ilvl:
+        para.level = std::clamp(param, 0, 8);
+        break;
+    case Kw::Plain:
+        ch = CharState{};
+        break;
+    case Kw::F:
+        if (s.dest == Dest::FontTable) {
+            auto found = fontIndex_.constFind(param);
+            if (found == fontIndex_.constEnd()) {
+                found = fontIndex_.insert(param, int(fonts_.size()));
+                fonts_.emplace_back();
+            }
+            currentFont_ = *found;
+            formatValid_ = false;
+        } else if (hasParam) {
+            ch.font = std::max(param, 0);
+        }
+        break;
+    case Kw::FCharset:
+        if (s.dest == Dest::FontTable && currentFont_ >= 0) {
+            if (const int cp = text::codepageOfCharset(param))
+                fonts_[size_t(currentFont_)].codePage = cp;
+        }
+        break;
+    case Kw::Cpg:
+        if (s.dest == Dest::FontTable && currentFont_ >= 0 && param > 0)
+            fonts_[size_t(currentFont_)].codePage = param;
+        break;
+    case Kw::Fs:
+        ch.halfPoints = hasParam && param > 0 ? std::min(param, kMaxHalfPoints) : -1;
+        break;
+    case Kw::B:
+        ch.bold = on;
+        break;
+    case Kw::I:
+        ch.italic = on;
+        break;
+    case Kw::Ul:
+        ch.underline = on;
+        break;
+    case Kw::UlNone:
+        ch.underline = 0;
+        break;
+    case Kw::Strike:
+        ch.strike = on;
+        break;
+    case Kw::Cf:
+        ch.color = std::max(param, 0);
+        break;
+    case Kw::Super:
+        ch.vertical = on ? 1 : 0;
+        break;
+    case Kw::Sub:
+        ch.vertical = on ? 2 : 0;
+        break;
+    case Kw::NoSuperSub:
+        ch.vertical = 0;
+        break;
+    case Kw::Hidden:
+        ch.hidden = on;
+        break;
+    case Kw::Red:
+        red_ = std::clamp(param, 0, 255);
+        break;
+    case Kw::Green:
+        green_ = std::clamp(param, 0, 255);
+        break;
+    case Kw::Blue:
+        blue_ = std::clamp(param, 0, 255);
+        break;
+    case Kw::Pard:
+        para = ParaState{};
+        break;
+    case Kw::Ql:
+        para.align = 0;
+        break;
+    case Kw::Qr:
+        para.align = 1;
+        break;
+    case Kw::Qc:
+        para.align = 2;
+        break;
+    case Kw::Qj:
+        para.align = 3;
+        break;
+    case Kw::Li:
+        para.left = clampTwips(param);
+        break;
+    case Kw::Ri:
+        para.right = clampTwips(param);
+        break;
+    case Kw::Fi:
+        para.first = clampTwips(param);
+        break;
+    case Kw::Sb:
+        para.before = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Kw::Sa:
+        para.after = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Kw::PnBullet:
+        pn.pn = QTextListFormat::ListDisc;
+        break;
+    case Kw::PnBody:
+        if (pn.pn == 0 || pn.pn == QTextListFormat::ListDisc) pn.pn = QTextListFormat::ListDecimal;
+        break;
+    case Kw::PnCont:
+        pn.pn = 0;
+        break;
+    case Kw::PnDec:
+        pn.pn = QTextListFormat::ListDecimal;
+        break;
+    case Kw::PnUcLtr:
+        pn.pn = QTextListFormat::ListUpperAlpha;
+        break;
+    case Kw::PnLcLtr:
+        pn.pn = QTextListFormat::ListLowerAlpha;
+        break;
+    case Kw::PnUcRm:
+        pn.pn = QTextListFormat::ListUpperRoman;
+        break;
+    case Kw::PnLcRm:
+        pn.pn = QTextListFormat::ListLowerRoman;
+        break;
+    case Kw::Par:
+    case Kw::Page:
+        if (s.dest == Dest::Body) endParagraph();
+        break;
+    case Kw::Row:
+        if (s.dest == Dest::Body) {
+            cellPending_ = false;
+            endParagraph();
+        }
+        break;
+    case Kw::Cell:
+        if (s.dest == Dest::Body) {
+            flushRun();
+            cellPending_ = true;
+        }
+        break;
+    case Kw::Line:
+        if (s.dest == Dest::Body) addChar(QChar::LineSeparator);
+        break;
+    case Kw::Tab:
+        if (s.dest == Dest::Body) addChar(u'\t');
+        break;
+    case Kw::Char:
+        if (s.dest == Dest::Body) addChar(entry->ch);
+        break;
+    }
+}
+
+void Reader::addBytes(const char* data, qsizetype length)
+{
+    State& s = state();
+    switch (s.dest) {
+    case Dest::Body: {
+        if (s.chars.hidden) return;
+        beginText();
+        const int cp = currentCodePage();
+        if (cp != bytesCodePage_) {
+            decodeBytes();
+            bytesCodePage_ = cp;
+        }
+        for (qsizetype i = 0; i < length; ++i) {
+            const char c = data[i];
+            if (static_cast<unsigned char>(c) >= 0x20) {
+                bytes_.append(c);
+            } else if (c == '\t') {
+                decodeBytes();
+                run_ += u'\t';
+            }
+        }
+        break;
+    }
+    case Dest::FontTable:
+        if (currentFont_ < 0) return;
+        for (qsizetype i = 0; i < length; ++i) {
+            Font& font = fonts_[size_t(currentFont_)];
+            formatValid_ = false;
+            if (data[i] == ';')
+                font.named = true;
+            else if (!font.named && font.name.size() < 256)
+                font.name.append(data[i]);
+        }
+        break;
+    case Dest::ColorTable:
+        for (qsizetype i = 0; i < length; ++i) {
+            if (data[i] != ';') continue;
+            if (red_ >= 0 || green_ >= 0 || blue_ >= 0)
+                colors_.push_back(
+                    QColor(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0)));
+            else
+                colors_.push_back(QColor());
+            red_ = green_ = blue_ = -1;
+            formatValid_ = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::addChar(char16_t c)
+{
+    if (state().dest != Dest::Body || state().chars.hidden) return;
+    beginText();
+    decodeBytes();
+    run_ += QChar(c);
+}
+
+void Reader::beginText()
+{
+    if (paragraphPending_) {
+        cursor_.insertBlock(QTextBlockFormat(), charFormat(state().chars));
+        paragraphPending_ = false;
+    }
+    if (!(state().chars == runState_)) {
+        flushRun();
+        runState_ = state().chars;
+    }
+    if (cellPending_) {
+        cellPending_ = false;
+        decodeBytes();
+        run_ += u'\t';
+    }
+}
+
+void Reader::decodeBytes()
+{
+    if (bytes_.isEmpty()) return;
+    if (bytesCodePage_ == 1252)
+        run_ += text::fromCp1252(bytes_);
+    else
+        run_ += text::fromCodepage(bytesCodePage_, bytes_);
+    bytes_.clear();
+}
+
+void Reader::flushRun()
+{
+    decodeBytes();
+    if (run_.isEmpty()) return;
+    cursor_.insertText(run_, charFormat(runState_));
+    run_.clear();
+}
+
+void Reader::endParagraph()
+{
+    flushRun();
+    if (paragraphPending_) // the previous paragraph mark is followed by an empty paragraph
+        cursor_.insertBlock(QTextBlockFormat(), charFormat(state().chars));
+    applyParagraph();
+    paragraphPending_ = true;
+    cellPending_ = false;
+}
+
+void Reader::endDocument()
+{
+    flushRun();
+    // The document's last paragraph mark ends the text: it opens no new
+    // paragraph. A last paragraph without one still takes its attributes.
+    if (!paragraphPending_) applyParagraph();
+    paragraphPending_ = false;
+}
+
+void Reader::applyParagraph()
+{
+    const ParaState& para = state().para;
+    QTextBlockFormat format;
+    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
+                                               Qt::AlignJustify};
+    format.setAlignment(kAlign[para.align]);
+    const int style = listStyleOf(para);
+    setIndents(format, style != 0, Indents{para.left, para.first, para.right});
+    if (para.before > 0) format.setTopMargin(twipsToPixels(para.before));
+    if (para.after > 0) format.setBottomMargin(twipsToPixels(para.after));
+    cursor_.setBlockFormat(format);
+    cursor_.setBlockCharFormat(charFormat(state().chars));
+
+    if (style == 0) {
+        lastList_ = nullptr;
+        return;
+    }
+    const QTextBlock block = cursor_.block();
+    QTextList* list = nullptr;
+    if (para.ls > 0) {
+        // Word numbers a list on across other paragraphs: one list per
+        // override and level.
+        const int key = para.ls * 16 + para.level;
+        list = wordLists_.value(key);
+        if (list && list->format().style() != style) list = nullptr;
+        if (!list) {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::Style(style));
+            lf.setIndent(0);
+            list = cursor_.createList(lf);
+            wordLists_.insert(key, list);
+        } else {
+            list->add(block);
+        }
+    } else if (lastList_ && lastListKey_ == style) {
+        list = lastList_;
+        list->add(block);
+    } else {
+        QTextListFormat lf;
+        lf.setStyle(QTextListFormat::Style(style));
+        lf.setIndent(0);
+        list = cursor_.createList(lf);
+    }
+    lastList_ = para.ls > 0 ? nullptr : list;
+    lastListKey_ = style;
+}
+
+int Reader::listStyleOf(const ParaState& para) const
+{
+    if (para.ls > 0) {
+        const int id = overrideToList_.value(para.ls, 0);
+        for (const ListDef& def : lists_) {
+            if (def.id != id || def.levels.empty()) continue;
+            const size_t level = std::min(size_t(para.level), def.levels.size() - 1);
+            return styleOfNfc(def.levels[level].nfc);
+        }
+        return QTextListFormat::ListDisc; // a list we know nothing of: the usual bullet
+    }
+    return para.pn;
+}
+
+int Reader::currentCodePage() const
+{
+    const int font = stack_.back().chars.font;
+    if (font >= 0) {
+        const int index = fontIndex_.value(font, -1);
+        if (index >= 0 && fonts_[size_t(index)].codePage > 0) return fonts_[size_t(index)].codePage;
+    }
+    return docCodePage_;
+}
+
+QString Reader::fontName(const Font& font) const
+{
+    const int cp = font.codePage > 0 ? font.codePage : docCodePage_;
+    return text::fromCodepage(cp, font.name).trimmed();
+}
+
+QTextCharFormat Reader::charFormat(const CharState& chars)
+{
+    if (formatValid_ && chars == formatState_) return format_;
+    QTextCharFormat f;
+    if (chars.font >= 0) {
+        const int index = fontIndex_.value(chars.font, -1);
+        if (index >= 0) {
+            const QString name = fontName(fonts_[size_t(index)]);
+            if (!name.isEmpty()) f.setFontFamilies(QStringList{name});
+        }
+    }
+    if (chars.halfPoints > 0) f.setFontPointSize(chars.halfPoints / 2.0);
+    if (chars.bold >= 0) f.setFontWeight(chars.bold ? QFont::Bold : QFont::Normal);
+    if (chars.italic >= 0) f.setFontItalic(chars.italic);
+    if (chars.underline >= 0) f.setFontUnderline(chars.underline);
+    if (chars.strike >= 0) f.setFontStrikeOut(chars.strike);
+    if (chars.vertical >= 0) {
+        static constexpr QTextCharFormat::VerticalAlignment kVertical[] = {
+            QTextCharFormat::AlignNormal, QTextCharFormat::AlignSuperScript,
+            QTextCharFormat::AlignSubScript};
+        f.setVerticalAlignment(kVertical[chars.vertical]);
+    }
+    if (chars.color >= 0 && size_t(chars.color) < colors_.size() &&
+        colors_[size_t(chars.color)].isValid())
+        f.setForeground(colors_[size_t(chars.color)]);
+    formatState_ = chars;
+    format_ = f;
+    formatValid_ = true;
+    return f;
+}
+
+} // namespace rtf

@@ -1,0 +1,140 @@
+// The RTF reader behind rtf::read: one pass over the bytes, building the
+// document with a cursor as it goes.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextListFormat>
+#include <vector>
+
+class QTextDocument;
+class QTextList;
+
+namespace rtf {
+
+class Reader {
+public:
+    Reader(const QByteArray& bytes, QTextDocument& document);
+    void run();
+
+private:
+    // Where the text of a group goes.
+    enum class Dest : quint8 { Body, FontTable, ColorTable, Pn, ListTable, ListOverrides };
+
+    // Character attributes; -1 is "not set by the document".
+    struct CharState {
+        int font = -1;
+        int halfPoints = -1;
+        int color = -1;
+        qint8 bold = -1;
+        qint8 italic = -1;
+        qint8 underline = -1;
+        qint8 strike = -1;
+        qint8 vertical = -1; // 0 normal, 1 superscript, 2 subscript
+        bool hidden = false;
+        bool operator==(const CharState&) const = default;
+    };
+
+    struct ParaState {
+        qint8 align = 0; // 0 left, 1 right, 2 centre, 3 justified
+        int left = 0;
+        int first = 0;
+        int right = 0;
+        int before = 0;
+        int after = 0;
+        int ls = 0; // Word's list override number, 0 for none
+        int level = 0;
+        qint8 pn = 0; // 0 none, else a QTextListFormat::Style from \pn
+    };
+
+    struct State {
+        CharState chars;
+        ParaState para;
+        Dest dest = Dest::Body;
+        int uc = 1;
+    };
+
+    struct Font {
+        QByteArray name;
+        int codePage = 0;
+        bool named = false; // the name's closing ';' was seen
+    };
+
+    struct ListLevel {
+        int nfc = 0;
+    };
+    struct ListDef {
+        int id = 0;
+        std::vector<ListLevel> levels;
+    };
+
+    void parse();
+    void openGroup();
+    void closeGroup();
+    void skipGroup();
+    void controlWord(const char* name, int length, bool hasParam, int param);
+    void controlSymbol(char c);
+    void ignorableDestination(const char* name, int length);
+
+    void addBytes(const char* data, qsizetype length);
+    void addByte(char byte);
+    void addChar(char16_t c);
+    void decodeBytes();
+    void flushRun();
+    void beginText();
+    void endParagraph();
+    void endDocument();
+    void applyParagraph();
+    QTextCharFormat charFormat(const CharState& chars);
+    int listStyleOf(const ParaState& para) const;
+    int currentCodePage() const;
+    QString fontName(const Font& font) const;
+
+    State& state() { return stack_.back(); }
+    bool inBody() const { return stack_.back().dest == Dest::Body && !stack_.back().chars.hidden; }
+
+    const char* p_;
+    const char* end_;
+    QTextDocument& doc_;
+    QTextCursor cursor_;
+
+    std::vector<State> stack_;
+    int overflowDepth_ = 0;      // groups beyond the depth we keep state for
+    bool ignorableNext_ = false; // after \*: skip the group unless the word is known
+    int ucSkip_ = 0;             // fallback characters still to skip after \uN
+    int pnOwner_ = -1;           // the group whose paragraph a {\*\pn} group describes
+
+    int docCodePage_ = 1252;
+    std::vector<Font> fonts_;
+    QHash<int, int> fontIndex_; // \fN to its place in fonts_
+    int currentFont_ = -1;      // entry being read in the font table
+    std::vector<QColor> colors_;
+    int red_ = -1, green_ = -1, blue_ = -1;
+
+    std::vector<ListDef> lists_;
+    QHash<int, int> overrideToList_; // \lsN to \listid
+    int overrideListId_ = 0;
+    int overrideLs_ = 0;
+
+    // Text read but not yet in the document, all in the attributes of runState_.
+    QString run_;
+    QByteArray bytes_;
+    int bytesCodePage_ = 1252;
+    CharState runState_;
+    CharState formatState_;
+    QTextCharFormat format_;
+    bool formatValid_ = false;
+
+    bool paragraphPending_ = false; // \par seen; the next text opens a paragraph
+    bool cellPending_ = false;      // \cell seen; the next text in the row needs a tab
+    bool blockHasText_ = false;
+    QTextList* lastList_ = nullptr;
+    int lastListKey_ = 0;
+    QHash<int, QTextList*> wordLists_;
+};
+
+} // namespace rtf

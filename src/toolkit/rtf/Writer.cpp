@@ -1,0 +1,332 @@
+// Writes RTF the way Windows' rich edit does: \pard and the paragraph's
+// attributes whenever they change, bullets as {\pntext} and {\*\pn}, only
+// the character attributes that change, Windows-1252 bytes as \'hh and
+// everything beyond as \uN with '?' for readers without Unicode.
+#include "toolkit/rtf/Writer.h"
+
+#include "toolkit/rtf/Paragraph.h"
+#include "toolkit/text/Codepage.h"
+
+#include <cmath>
+#include <QTextDocument>
+#include <QTextList>
+
+namespace rtf {
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+bool isBullet(int style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle ||
+           style == QTextListFormat::ListSquare;
+}
+
+const char* numberingWord(int style)
+{
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+        return "pnlcltr";
+    case QTextListFormat::ListUpperAlpha:
+        return "pnucltr";
+    case QTextListFormat::ListLowerRoman:
+        return "pnlcrm";
+    case QTextListFormat::ListUpperRoman:
+        return "pnucrm";
+    default:
+        return "pndec";
+    }
+}
+
+bool isSymbolFont(const QString& family)
+{
+    return family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
+           family.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive) ||
+           family.compare(QLatin1String("Webdings"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+Writer::Writer(const QTextDocument& document, const WriteOptions& options)
+    : doc_(document), options_(options), defaultFont_(document.defaultFont())
+{
+}
+
+QByteArray Writer::run()
+{
+    body_.reserve(doc_.characterCount() * 2 + 256);
+    for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next())
+        writeBlock(block);
+    if (fonts_.isEmpty()) fontIndex(defaultFont_.family());
+
+    QByteArray out;
+    out.reserve(body_.size() + 512);
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl";
+    for (qsizetype i = 0; i < fonts_.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" +
+               (isSymbolFont(fonts_[i]) ? "2 " : "0 ");
+        for (QChar c : fonts_[i]) {
+            const int b = text::cp1252Byte(c);
+            if (c == u'\\' || c == u'{' || c == u'}' || c == u';' || b < 0x20) {
+                if (b < 0x20 && c.unicode() >= 0x20) {
+                    out += "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
+                }
+                continue;
+            }
+            if (b >= 0x80) {
+                out += "\\'";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            } else {
+                out += char(b);
+            }
+        }
+        out += ";}";
+    }
+    out += "}\r\n";
+    if (!colors_.empty()) {
+        out += "{\\colortbl ;";
+        for (const QColor& c : colors_)
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" +
+                   QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ';';
+        out += "}\r\n";
+    }
+    out += "\\viewkind4\\uc1";
+    out += body_;
+    out += "}\r\n";
+    return out;
+}
+
+void Writer::writeBlock(const QTextBlock& block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    const QTextList* list = block.textList();
+
+    ParaProps para;
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignJustify)
+        para.align = 3;
+    else if (align & Qt::AlignHCenter)
+        para.align = 2;
+    else if (align & Qt::AlignRight)
+        para.align = 1;
+    const Indents in = indents(format, list != nullptr);
+    para.left = in.left;
+    para.first = in.first;
+    para.right = in.right;
+    para.before = pixelsToTwips(format.topMargin());
+    para.after = pixelsToTwips(format.bottomMargin());
+    para.list = list ? list->format().style() : 0;
+
+    if (!paraKnown_ || !(para == para_) || (list && list != paraList_)) {
+        word("pard");
+        if (para.list != 0) {
+            writeListText(block, para.list);
+            if (isBullet(para.list)) {
+                body_ += "{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(symbolFont()) +
+                         "\\pnindent0{\\pntxtb\\'b7}}";
+            } else {
+                body_ += "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\";
+                body_ += numberingWord(para.list);
+                body_ += "{\\pntxta.}}";
+            }
+            needSpace_ = false;
+        }
+        if (para.first != 0) word("fi", para.first);
+        if (para.left != 0) word("li", para.left);
+        if (para.right != 0) word("ri", para.right);
+        if (para.before != 0) word("sb", para.before);
+        if (para.after != 0) word("sa", para.after);
+        static const char* const kAlign[] = {nullptr, "qr", "qc", "qj"};
+        if (para.align != 0) word(kAlign[para.align]);
+        para_ = para;
+        paraKnown_ = true;
+    } else if (para.list != 0) {
+        writeListText(block, para.list);
+    }
+    paraList_ = list;
+
+    bool empty = true;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid()) continue;
+        writeCharProps(propsOf(fragment.charFormat(), fragment.charFormatIndex()));
+        writeText(fragment.text());
+        empty = false;
+    }
+    if (empty) // the paragraph mark's attributes give an empty line its height
+        writeCharProps(propsOf(block.charFormat(), block.charFormatIndex()));
+    body_ += "\\par\r\n";
+    needSpace_ = false;
+}
+
+void Writer::writeListText(const QTextBlock& block, int style)
+{
+    if (isBullet(style)) {
+        body_ += "{\\pntext\\f" + QByteArray::number(symbolFont()) + "\\'b7\\tab}";
+    } else {
+        body_ += "{\\pntext\\f0 ";
+        needSpace_ = false;
+        writeText(block.textList()->itemText(block));
+        body_ += "\\tab}";
+    }
+    needSpace_ = false;
+}
+
+int Writer::symbolFont()
+{
+    return fontIndex(QStringLiteral("Symbol"));
+}
+
+const Writer::CharProps& Writer::propsOf(const QTextCharFormat& format, int formatIndex)
+{
+    const auto cached = propsCache_.find(formatIndex);
+    if (cached != propsCache_.end()) return cached->second;
+
+    const QFont font = format.font().resolve(defaultFont_);
+    CharProps p;
+    p.font = fontIndex(font.family());
+    if (font.pointSizeF() > 0) {
+        p.halfPoints = int(std::lround(font.pointSizeF() * 2));
+    } else if (font.pixelSize() > 0) {
+        // As the rich edit converts a height in pixels: to twips at 96 per
+        // inch, then down to whole half points.
+        p.halfPoints = int(std::lround(font.pixelSize() * 15.0)) / 10;
+    }
+    p.halfPoints = std::max(p.halfPoints, 1);
+    p.bold = font.bold();
+    p.italic = font.italic();
+    p.underline = font.underline();
+    p.strike = font.strikeOut();
+    switch (format.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript:
+        p.vertical = 1;
+        break;
+    case QTextCharFormat::AlignSubScript:
+        p.vertical = 2;
+        break;
+    default:
+        p.vertical = 0;
+        break;
+    }
+    const QBrush brush = format.foreground();
+    if (brush.style() != Qt::NoBrush)
+        p.color = colorIndex(brush.color());
+    else
+        p.color = options_.defaultColor.isValid() ? colorIndex(options_.defaultColor) : 0;
+    return propsCache_.emplace(formatIndex, p).first->second;
+}
+
+int Writer::fontIndex(const QString& family)
+{
+    const auto found = fontIndex_.constFind(family);
+    if (found != fontIndex_.constEnd()) return *found;
+    fonts_.append(family);
+    fontIndex_.insert(family, int(fonts_.size() - 1));
+    return int(fonts_.size() - 1);
+}
+
+int Writer::colorIndex(const QColor& color)
+{
+    const QRgb rgb = color.rgb() & 0xFFFFFF;
+    for (size_t i = 0; i < colors_.size(); ++i)
+        if ((colors_[i].rgb() & 0xFFFFFF) == rgb) return int(i) + 1;
+    colors_.push_back(QColor::fromRgb(rgb));
+    return int(colors_.size());
+}
+
+void Writer::writeCharProps(const CharProps& p)
+{
+    const CharProps& w = written_;
+    const bool all = !charsKnown_;
+    if (all || p.font != w.font) word("f", p.font);
+    if (all || p.halfPoints != w.halfPoints) word("fs", p.halfPoints);
+    if (all || p.color != w.color) word("cf", p.color);
+    if (all || p.bold != w.bold) word(p.bold ? "b" : "b0");
+    if (all || p.italic != w.italic) word(p.italic ? "i" : "i0");
+    if (all || p.underline != w.underline) word(p.underline ? "ul" : "ulnone");
+    if ((all && p.strike) || (!all && p.strike != w.strike)) word(p.strike ? "strike" : "strike0");
+    if ((all && p.vertical != 0) || (!all && p.vertical != w.vertical))
+        word(p.vertical == 1 ? "super" : p.vertical == 2 ? "sub" : "nosupersub");
+    written_ = p;
+    charsKnown_ = true;
+}
+
+void Writer::writeText(QStringView text)
+{
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // A stretch of plain ASCII goes out as it is.
+        qsizetype j = i;
+        while (j < n && s[j] >= 0x20 && s[j] < 0x7F && s[j] != u'\\' && s[j] != u'{' &&
+               s[j] != u'}')
+            ++j;
+        if (j > i) {
+            if (needSpace_) body_ += ' ';
+            needSpace_ = false;
+            const qsizetype start = body_.size();
+            body_.resize(start + (j - i));
+            char* out = body_.data() + start;
+            for (qsizetype k = i; k < j; ++k)
+                *out++ = char(s[k]);
+            i = j;
+            continue;
+        }
+        const char16_t c = s[i++];
+        switch (c) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            body_ += '\\';
+            body_ += char(c);
+            needSpace_ = false;
+            continue;
+        case u'\t':
+            word("tab");
+            continue;
+        case 0x2028: // line separator: a new line in the same paragraph
+            word("line");
+            continue;
+        case 0xFFFC: // an embedded object: not kept
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1:
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20 || c == 0x7F) continue;
+        const int b = text::cp1252Byte(QChar(c));
+        if (b >= 0x80) {
+            body_ += "\\'";
+            body_ += kHex[b >> 4];
+            body_ += kHex[b & 15];
+            needSpace_ = false;
+        } else {
+            body_ += "\\u";
+            body_ += QByteArray::number(int(qint16(c)));
+            body_ += '?';
+            needSpace_ = false;
+        }
+    }
+}
+
+void Writer::word(const char* name)
+{
+    body_ += '\\';
+    body_ += name;
+    needSpace_ = true;
+}
+
+void Writer::word(const char* name, int param)
+{
+    body_ += '\\';
+    body_ += name;
+    body_ += QByteArray::number(param);
+    needSpace_ = true;
+}
+
+} // namespace rtf
