@@ -536,10 +536,18 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
         break;
     case Kw::U: {
         if (s.dest == Dest::Body) {
-            const auto unit = char16_t(param < 0 ? param + 65536 : param);
-            if (unit != 0) addChar(unit);
-        } else if (s.dest == Dest::FontTable) {
-            break; // the fallback bytes give the name instead
+            // A value outside the 16 bits of a UTF-16 unit gives nothing.
+            if (param >= -32768 && param <= 65535 && param != 0)
+                addChar(char16_t(param < 0 ? param + 65536 : param));
+        } else if (s.dest == Dest::FontTable && currentFont_ >= 0) {
+            Font& font = fonts_[size_t(currentFont_)];
+            if (!font.named && font.text.size() < 256) {
+                const int cp = font.codePage > 0 ? font.codePage : docCodePage_;
+                font.text += text::fromCodepage(cp, font.name);
+                font.name.clear();
+                font.text += QChar(char16_t(param < 0 ? param + 65536 : param));
+                formatValid_ = false;
+            }
         }
         ucSkip_ = s.uc;
         break;
@@ -556,6 +564,7 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::Pn:
         s.dest = Dest::Pn;
         pnOwner_ = int(stack_.size()) - 2;
+        if (pnOwner_ >= 0) stack_[size_t(pnOwner_)].para.pnGroup = ++pnGroups_;
         break;
     case Kw::ListTable:
         s.dest = Dest::ListTable;
@@ -761,7 +770,7 @@ void Reader::addBytes(const char* data, qsizetype length)
         }
         for (qsizetype i = 0; i < length; ++i) {
             const char c = data[i];
-            if (static_cast<unsigned char>(c) >= 0x20) {
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
                 bytes_.append(c);
             } else if (c == '\t') {
                 decodeBytes();
@@ -798,9 +807,17 @@ void Reader::addBytes(const char* data, qsizetype length)
     }
 }
 
+// Characters that must not go into a run: controls, and those that the
+// document keeps for its own structure (paragraph and frame marks, objects).
+static bool isUnwanted(char16_t c)
+{
+    return (c < 0x20 && c != u'\t') || c == 0x7F || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1 ||
+           c == 0xFFFC;
+}
+
 void Reader::addChar(char16_t c)
 {
-    if (state().dest != Dest::Body || state().chars.hidden) return;
+    if (state().dest != Dest::Body || state().chars.hidden || isUnwanted(c)) return;
     beginText();
     decodeBytes();
     run_ += QChar(c);
@@ -828,8 +845,11 @@ void Reader::decodeBytes()
     if (bytes_.isEmpty()) return;
     if (bytesCodePage_ == 1252)
         run_ += text::fromCp1252(bytes_);
-    else
-        run_ += text::fromCodepage(bytesCodePage_, bytes_);
+    else {
+        QString decoded = text::fromCodepage(bytesCodePage_, bytes_);
+        decoded.removeIf([](QChar c) { return isUnwanted(c.unicode()); });
+        run_ += decoded;
+    }
     bytes_.clear();
 }
 
@@ -895,7 +915,7 @@ void Reader::applyParagraph()
         } else {
             list->add(block);
         }
-    } else if (lastList_ && lastListKey_ == style) {
+    } else if (lastList_ && lastListKey_ == style && lastPnGroup_ == para.pnGroup) {
         list = lastList_;
         list->add(block);
     } else {
@@ -906,6 +926,7 @@ void Reader::applyParagraph()
     }
     lastList_ = para.ls > 0 ? nullptr : list;
     lastListKey_ = style;
+    lastPnGroup_ = para.pnGroup;
 }
 
 int Reader::listStyleOf(const ParaState& para) const
@@ -935,7 +956,7 @@ int Reader::currentCodePage() const
 QString Reader::fontName(const Font& font) const
 {
     const int cp = font.codePage > 0 ? font.codePage : docCodePage_;
-    return text::fromCodepage(cp, font.name).trimmed();
+    return (font.text + text::fromCodepage(cp, font.name)).trimmed();
 }
 
 QTextCharFormat Reader::charFormat(const CharState& chars)

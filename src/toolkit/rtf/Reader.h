@@ -48,7 +48,8 @@ private:
         int after = 0;
         int ls = 0; // Word's list override number, 0 for none
         int level = 0;
-        qint8 pn = 0; // 0 none, else a QTextListFormat::Style from \pn
+        qint8 pn = 0;    // 0 none, else a QTextListFormat::Style from \pn
+        int pnGroup = 0; // which {\*\pn} group set it: each one starts a list
     };
 
     struct State {
@@ -59,7 +60,8 @@ private:
     };
 
     struct Font {
-        QByteArray name;
+        QString text;    // the name as far as decoded (up to a \uN)
+        QByteArray name; // bytes of the name still to decode
         int codePage = 0;
         bool named = false; // the name's closing ';' was seen
     };
@@ -107,6 +109,7 @@ private:
     bool ignorableNext_ = false; // after \*: skip the group unless the word is known
     int ucSkip_ = 0;             // fallback characters still to skip after \uN
     int pnOwner_ = -1;           // the group whose paragraph a {\*\pn} group describes
+    int pnGroups_ = 0;           // {\*\pn} groups seen so far
 
     int docCodePage_ = 1252;
     std::vector<Font> fonts_;
@@ -134,6 +137,7 @@ private:
     bool blockHasText_ = false;
     QTextList* lastList_ = nullptr;
     int lastListKey_ = 0;
+    int lastPnGroup_ = 0;
     QHash<int, QTextList*> wordLists_;
 };
 

@@ -68,13 +68,9 @@ QByteArray Writer::run()
                (isSymbolFont(fonts_[i]) ? "2 " : "0 ");
         for (QChar c : fonts_[i]) {
             const int b = text::cp1252Byte(c);
-            if (c == u'\\' || c == u'{' || c == u'}' || c == u';' || b < 0x20) {
-                if (b < 0x20 && c.unicode() >= 0x20) {
-                    out += "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
-                }
-                continue;
-            }
-            if (b >= 0x80) {
+            if (b < 0) {
+                out += "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
+            } else if (b >= 0x80) {
                 out += "\\'";
                 out += kHex[b >> 4];
                 out += kHex[b & 15];
@@ -218,8 +214,18 @@ const Writer::CharProps& Writer::propsOf(const QTextCharFormat& format, int form
     return propsCache_.emplace(formatIndex, p).first->second;
 }
 
-int Writer::fontIndex(const QString& family)
+int Writer::fontIndex(const QString& name)
 {
+    // A name is written up to its ';', and braces or backslashes would end
+    // the entry early: such characters are left out, and a name with
+    // nothing left is the document's default one.
+    QString family = name;
+    family.removeIf([](QChar c) {
+        return c == u';' || c == u'\\' || c == u'{' || c == u'}' || c.unicode() < 0x20;
+    });
+    family = family.trimmed();
+    if (family.isEmpty())
+        family = defaultFont_.family().isEmpty() ? QStringLiteral("Arial") : defaultFont_.family();
     const auto found = fontIndex_.constFind(family);
     if (found != fontIndex_.constEnd()) return *found;
     fonts_.append(family);

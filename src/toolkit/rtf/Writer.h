@@ -51,7 +51,7 @@ private:
     void word(const char* name);
     void word(const char* name, int param);
     const CharProps& propsOf(const QTextCharFormat& format, int formatIndex);
-    int fontIndex(const QString& family);
+    int fontIndex(const QString& name);
     int colorIndex(const QColor& color);
     int symbolFont();
 

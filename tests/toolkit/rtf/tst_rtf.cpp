@@ -1,0 +1,537 @@
+// The RTF reader on documents in each writer's style, on damaged input, and
+// the writer's output read back.
+#include "toolkit/rtf/Paragraph.h"
+#include "toolkit/rtf/Rtf.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QtTest>
+
+namespace {
+
+QByteArray fixture(const QString& name)
+{
+    const QString path = QFINDTESTDATA(QStringLiteral("fixtures/") + name);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+QStringList blocks(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        out << b.text();
+    return out;
+}
+
+QTextBlock blockAt(const QTextDocument& doc, int n)
+{
+    return doc.findBlockByNumber(n);
+}
+
+// The format of the character at offset in block n.
+QTextCharFormat charAt(const QTextDocument& doc, int n, int offset)
+{
+    QTextCursor c(blockAt(doc, n));
+    c.setPosition(c.block().position() + offset + 1);
+    return c.charFormat();
+}
+
+QFont fontAt(const QTextDocument& doc, int n, int offset)
+{
+    return charAt(doc, n, offset).font().resolve(doc.defaultFont());
+}
+
+QColor colorAt(const QTextDocument& doc, int n, int offset)
+{
+    const QBrush b = charAt(doc, n, offset).foreground();
+    return b.style() == Qt::NoBrush ? QColor() : b.color();
+}
+
+int listStyle(const QTextBlock& b)
+{
+    return b.textList() ? b.textList()->format().style() : 0;
+}
+
+rtf::Indents indentsOf(const QTextBlock& b)
+{
+    return rtf::indents(b.blockFormat(), b.textList() != nullptr);
+}
+
+const QString kLs = QString(QChar::LineSeparator);
+
+} // namespace
+
+class TestRtf : public QObject {
+    Q_OBJECT
+private slots:
+    void readsTextOfEachWriter_data();
+    void readsTextOfEachWriter();
+    void readsRichEditFormats();
+    void readsWordLists();
+    void readsLibreOfficeLevels();
+    void unsetAttributesFollowTheDocumentDefault();
+    void damagedInput_data();
+    void damagedInput();
+    void refusesWhatIsNotRtf_data();
+    void refusesWhatIsNotRtf();
+    void writeThenReadKeepsEveryAttribute_data();
+    void writeThenReadKeepsEveryAttribute();
+    void writesTheRichEditStyle();
+    void writesEmptyLinesWithTheirHeight();
+    void writesUnsetColourAsTheDefaultColour();
+    void writerOutputIsAFixedPoint_data();
+    void writerOutputIsAFixedPoint();
+};
+
+void TestRtf::readsTextOfEachWriter_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("rich edit") << "richedit.rtf"
+                               << QStringList{
+                                      "Menthe fraîche", "Centré", "Rhum",
+                                      "Sucre",          "Fin",    "Justifié\tici" + kLs + "suite"};
+    QTest::newRow("Word") << "word.rtf"
+                          << QStringList{
+                                 "Mojito",           "6 feuilles de menthe",
+                                 "Sucre de canne",   "Piler la menthe",
+                                 "Ajouter le rhum",  "Voir le site à la fin.",
+                                 "Rhum blanc\t5 cl", QString::fromUtf8("Мохито € “fin”—ok")};
+    QTest::newRow("LibreOffice") << "libreoffice.rtf"
+                                 << QStringList{"Caipirinha", "Citron vert", "Cachaça",
+                                                "Servir frais avec glace",
+                                                QString::fromUtf8("日本")};
+    QTest::newRow("pandoc") << "pandoc.rtf"
+                            << QStringList{"Daiquiri", "Un cocktail cubain au rhum et code.",
+                                           "•\tRhum blanc", "•\tCitron vert", "Été site"};
+    QTest::newRow("code pages") << "codepages.rtf"
+                                << QStringList{QString::fromUtf8("Мохито"),
+                                               "été €",
+                                               QString::fromUtf8("ąć"),
+                                               QString::fromUtf8("йЂ"),
+                                               QString::fromUtf8("日本"),
+                                               QString::fromUtf8("αβ"),
+                                               QString::fromUtf8("€😊5"),
+                                               QString::fromUtf8("日本x"),
+                                               "été",
+                                               QString::fromUtf8("“”!")};
+    QTest::newRow("malformed") << "malformed.rtf"
+                               << QStringList{"Un gras et italique  visiblezz4 fin ouvert"};
+    QTest::newRow("truncated") << "truncated.rtf" << QStringList{"tronqu"};
+}
+
+void TestRtf::readsTextOfEachWriter()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, expected);
+    QTextDocument doc;
+    rtf::read(fixture(file), doc);
+    QCOMPARE(blocks(doc), expected);
+}
+
+void TestRtf::readsRichEditFormats()
+{
+    QTextDocument doc;
+    rtf::read(fixture("richedit.rtf"), doc);
+
+    QFont f = fontAt(doc, 0, 0); // "Menthe"
+    QCOMPARE(f.family(), QString("Arial"));
+    QCOMPARE(f.pointSizeF(), 10.0);
+    QVERIFY(!f.bold());
+    QVERIFY(!colorAt(doc, 0, 0).isValid()); // \cf0: automatic
+    f = fontAt(doc, 0, 7);                  // "fraîche"
+    QVERIFY(f.bold());
+    QCOMPARE(colorAt(doc, 0, 7), QColor(255, 0, 0));
+
+    QCOMPARE(blockAt(doc, 1).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QVERIFY(fontAt(doc, 1, 0).italic());
+
+    // Bullets: both paragraphs in one list, the text on the left indent.
+    QCOMPARE(listStyle(blockAt(doc, 2)), int(QTextListFormat::ListDisc));
+    QCOMPARE(blockAt(doc, 2).textList(), blockAt(doc, 3).textList());
+    QCOMPARE(indentsOf(blockAt(doc, 2)), (rtf::Indents{200, -200, 0}));
+    QCOMPARE(blockAt(doc, 2).blockFormat().textIndent(), 0.0);
+    QCOMPARE(blockAt(doc, 2).blockFormat().leftMargin(), 200 / 15.0);
+
+    const QTextBlock fin = blockAt(doc, 4);
+    QCOMPARE(listStyle(fin), 0);
+    QCOMPARE(indentsOf(fin), (rtf::Indents{400, 100, 300}));
+    QCOMPARE(fin.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    f = fontAt(doc, 4, 0);
+    QCOMPARE(f.family(), QString("Times New Roman"));
+    QCOMPARE(f.pointSizeF(), 14.0);
+    QVERIFY(f.underline());
+    QCOMPARE(colorAt(doc, 4, 0), QColor(0, 0, 128));
+
+    QCOMPARE(blockAt(doc, 5).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignJustify);
+    QVERIFY(!fontAt(doc, 5, 0).underline());
+}
+
+void TestRtf::readsWordLists()
+{
+    QTextDocument doc;
+    rtf::read(fixture("word.rtf"), doc);
+    // Title: centred, bold, 16 pt, dark red; nothing of the header or the
+    // footnote in the text.
+    QCOMPARE(blockAt(doc, 0).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QVERIFY(fontAt(doc, 0, 0).bold());
+    QCOMPARE(fontAt(doc, 0, 0).pointSizeF(), 16.0);
+    QCOMPARE(colorAt(doc, 0, 0), QColor(192, 0, 0));
+    QCOMPARE(fontAt(doc, 1, 0).family(), QString("Calibri"));
+
+    // \ls1 is a bullet list, \ls2 a numbered one (from the list table).
+    QCOMPARE(listStyle(blockAt(doc, 1)), int(QTextListFormat::ListDisc));
+    QCOMPARE(blockAt(doc, 1).textList(), blockAt(doc, 2).textList());
+    QVERIFY(fontAt(doc, 2, 0).italic());
+    QCOMPARE(listStyle(blockAt(doc, 3)), int(QTextListFormat::ListDecimal));
+    QCOMPARE(blockAt(doc, 3).textList(), blockAt(doc, 4).textList());
+    QCOMPARE(blockAt(doc, 4).textList()->itemText(blockAt(doc, 4)), QString("2."));
+    QCOMPARE(indentsOf(blockAt(doc, 3)), (rtf::Indents{720, -360, 0}));
+    QCOMPARE(listStyle(blockAt(doc, 5)), 0);
+
+    // The field's result is kept with its own format.
+    QVERIFY(fontAt(doc, 5, 5).underline());
+    QCOMPARE(colorAt(doc, 5, 5), QColor(0, 0, 255));
+    QVERIFY(!fontAt(doc, 5, 0).underline());
+    // Space after a paragraph (\sa200).
+    QCOMPARE(blockAt(doc, 5).blockFormat().bottomMargin(), 200 / 15.0);
+}
+
+void TestRtf::readsLibreOfficeLevels()
+{
+    QTextDocument doc;
+    rtf::read(fixture("libreoffice.rtf"), doc);
+    QCOMPARE(colorAt(doc, 0, 0), QColor(201, 33, 30));
+    QCOMPARE(fontAt(doc, 0, 0).family(), QString("Liberation Serif"));
+    // Two levels of the same list: two lists, each with its own indent.
+    QCOMPARE(listStyle(blockAt(doc, 1)), int(QTextListFormat::ListDisc));
+    QCOMPARE(listStyle(blockAt(doc, 2)), int(QTextListFormat::ListDisc));
+    QVERIFY(blockAt(doc, 1).textList() != blockAt(doc, 2).textList());
+    QCOMPARE(indentsOf(blockAt(doc, 2)), (rtf::Indents{1080, -360, 0}));
+
+    const QTextBlock servir = blockAt(doc, 3);
+    QCOMPARE(servir.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(indentsOf(servir), (rtf::Indents{567, 0, 283}));
+    QVERIFY(fontAt(doc, 3, 0).underline()); // \ul followed by \ulc0, a colour
+    const QFont glace = fontAt(doc, 3, 13);
+    QCOMPARE(glace.family(), QString("Liberation Sans"));
+    QCOMPARE(glace.pointSizeF(), 9.0);
+    QVERIFY(glace.bold() && glace.italic());
+    QCOMPARE(colorAt(doc, 3, 13), QColor(0, 0, 128));
+}
+
+// A document that sets no font, size or colour of its own shows in the
+// document's default font (the note window's "Arial" 16 px bold).
+void TestRtf::unsetAttributesFollowTheDocumentDefault()
+{
+    QTextDocument doc;
+    QFont base("Arial");
+    base.setPixelSize(16);
+    base.setBold(true);
+    doc.setDefaultFont(base);
+    rtf::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}Sans {\\f0\\fs40 avec}\\par}", doc);
+    QFont f = fontAt(doc, 0, 0);
+    QCOMPARE(f.family(), QString("Arial"));
+    QCOMPARE(f.pixelSize(), 16);
+    QVERIFY(f.bold());
+    QVERIFY(!colorAt(doc, 0, 0).isValid());
+    f = fontAt(doc, 0, 5);
+    QCOMPARE(f.family(), QString("Times New Roman"));
+    QCOMPARE(f.pointSizeF(), 20.0);
+    QVERIFY(f.bold());
+}
+
+void TestRtf::damagedInput_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no closing brace")
+        << QByteArray("{\\rtf1 Hello {\\b world") << QStringList{"Hello world"};
+    QTest::newRow("text after the end") << QByteArray("{\\rtf1 A}}} B") << QStringList{"A"};
+    QTest::newRow("unknown words")
+        << QByteArray("{\\rtf1 \\foo12 A\\bar B\\x-3 C}") << QStringList{"ABC"};
+    QTest::newRow("unknown destination")
+        << QByteArray("{\\rtf1 A{\\*\\inconnu cach\\'e9}B}") << QStringList{"AB"};
+    QTest::newRow("binary data") << QByteArray("{\\rtf1 A{\\pict\\bin5 {{{{{}B}")
+                                 << QStringList{"AB"};
+    QTest::newRow("huge numbers")
+        << QByteArray("{\\rtf1\\fs99999999999\\li-99999999999 \\u99999999 x\\uc99 y}")
+        << QStringList{"y"};
+    QTest::newRow("deep nesting") << QByteArray("{\\rtf1 " + QByteArray(100000, '{') + "x" +
+                                                QByteArray(100000, '}') + "y}")
+                                  << QStringList{"xy"};
+    QTest::newRow("paragraph marks")
+        << QByteArray("{\\rtf1 a\\par\\par b\\par\n\\\nc}") << QStringList{"a", "", "b", "", "c"};
+    QTest::newRow("control characters")
+        << QByteArray("{\\rtf1 a\x01\x7f\\u13?\\u8233?\\u65532?b}") << QStringList{"ab"};
+    QTest::newRow("fallback skipped across words")
+        << QByteArray("{\\rtf1\\uc2 \\u233\\'65\\'27x\\u234 {\\b y}}") << QStringList{"éxêy"};
+    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v cach\\'e9\\par}b\\v c\\v0 d}")
+                                 << QStringList{"a", "bd"};
+}
+
+void TestRtf::damagedInput()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, expected);
+    QTextDocument doc;
+    rtf::read(input, doc);
+    QCOMPARE(blocks(doc), expected);
+}
+
+void TestRtf::refusesWhatIsNotRtf_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("plain text") << QByteArray("Menthe fraîche");
+    QTest::newRow("cut short") << QByteArray("{\\rt");
+    QTest::newRow("leading space") << QByteArray(" {\\rtf1 x}");
+    QTest::newRow("html") << QByteArray("<html><body>x</body></html>");
+}
+
+void TestRtf::refusesWhatIsNotRtf()
+{
+    QFETCH(QByteArray, input);
+    QTextDocument doc;
+    doc.setPlainText("avant");
+    QVERIFY_THROWS_EXCEPTION(rtf::Error, rtf::read(input, doc));
+    QCOMPARE(doc.toPlainText(), QString("avant")); // the caller decides what comes next
+}
+
+namespace {
+
+struct Para {
+    QString text;
+    QString family;
+    double points;
+    QColor color; // invalid: automatic
+    bool bold, italic, underline;
+    Qt::Alignment align;
+    bool bullet;
+    int firstPt, leftPt, rightPt; // the editor's meaning: first line, rest relative to it, right
+};
+
+void appendPara(QTextCursor& c, const Para& p, bool first)
+{
+    QTextCharFormat cf;
+    cf.setFontFamilies({p.family});
+    cf.setFontPointSize(p.points);
+    if (p.color.isValid()) cf.setForeground(p.color);
+    cf.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
+    cf.setFontItalic(p.italic);
+    cf.setFontUnderline(p.underline);
+    QTextBlockFormat bf;
+    bf.setAlignment(p.align);
+    // first indent = \li + \fi, left indent = -\fi
+    rtf::setIndents(bf, p.bullet,
+                    rtf::Indents{(p.firstPt + p.leftPt) * 20, -p.leftPt * 20, p.rightPt * 20});
+    if (first)
+        c.setBlockFormat(bf);
+    else
+        c.insertBlock(bf);
+    // A bullet paragraph joins the list of a bullet paragraph just before.
+    const QTextBlock previous = c.block().previous();
+    if (p.bullet && previous.isValid() && previous.textList()) {
+        previous.textList()->add(c.block());
+    } else if (p.bullet) {
+        QTextListFormat lf;
+        lf.setStyle(QTextListFormat::ListDisc);
+        lf.setIndent(0);
+        c.createList(lf);
+    }
+    c.insertText(p.text, cf);
+}
+
+} // namespace
+
+void TestRtf::writeThenReadKeepsEveryAttribute_data()
+{
+    QTest::addColumn<QList<Para>>("paragraphs");
+    const Para plain{"Menthe", "Arial", 10, {}, false, false, false, Qt::AlignLeft, false, 0, 0, 0};
+    auto with = [&](auto change) {
+        Para p = plain;
+        change(p);
+        return p;
+    };
+    QTest::newRow("plain") << QList<Para>{plain};
+    QTest::newRow("fonts and sizes") << QList<Para>{with([](Para& p) {
+                                                        p.family = "Times New Roman";
+                                                        p.points = 24;
+                                                    }),
+                                                    with([](Para& p) {
+                                                        p.family = "Comic Sans MS";
+                                                        p.points = 10.5;
+                                                    }),
+                                                    with([](Para& p) {
+                                                        p.family = "MS Sans Serif";
+                                                        p.points = 8;
+                                                    })};
+    QTest::newRow("colours") << QList<Para>{with([](Para& p) { p.color = QColor(0, 0, 128); }),
+                                            with([](Para& p) { p.color = QColor(255, 0, 0); }),
+                                            with([](Para& p) { p.color = QColor(0, 0, 0); }),
+                                            plain};
+    QTest::newRow("styles") << QList<Para>{
+        with([](Para& p) { p.bold = true; }), with([](Para& p) { p.italic = true; }),
+        with([](Para& p) { p.underline = true; }),
+        with([](Para& p) { p.bold = p.italic = p.underline = true; }), plain};
+    QTest::newRow("alignments") << QList<Para>{with([](Para& p) { p.align = Qt::AlignRight; }),
+                                               with([](Para& p) { p.align = Qt::AlignHCenter; }),
+                                               with([](Para& p) { p.align = Qt::AlignJustify; }),
+                                               plain};
+    QTest::newRow("indents") << QList<Para>{with([](Para& p) { p.firstPt = 18; }),
+                                            with([](Para& p) {
+                                                p.firstPt = 10;
+                                                p.leftPt = 10;
+                                                p.rightPt = 10;
+                                            }),
+                                            with([](Para& p) {
+                                                p.firstPt = 36;
+                                                p.leftPt = -18;
+                                                p.rightPt = 72;
+                                            })};
+    QTest::newRow("bullets") << QList<Para>{with([](Para& p) {
+                                                p.bullet = true;
+                                                p.leftPt = 10;
+                                            }),
+                                            with([](Para& p) {
+                                                p.bullet = true;
+                                                p.leftPt = 10;
+                                                p.text = "Rhum";
+                                            }),
+                                            plain, with([](Para& p) {
+                                                p.bullet = true;
+                                                p.firstPt = 18;
+                                                p.leftPt = 18;
+                                                p.rightPt = 4;
+                                            })};
+    QTest::newRow("text beyond Windows-1252") << QList<Para>{
+        with([](Para& p) { p.text = QString::fromUtf8("Œuf — « Ωmega » 日本 😊 {\\}"); })};
+}
+
+void TestRtf::writeThenReadKeepsEveryAttribute()
+{
+    QFETCH(QList<Para>, paragraphs);
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    for (int i = 0; i < paragraphs.size(); ++i)
+        appendPara(c, paragraphs[i], i == 0);
+
+    QTextDocument back;
+    rtf::read(rtf::write(doc), back);
+    QCOMPARE(back.blockCount(), int(paragraphs.size()));
+    for (int i = 0; i < paragraphs.size(); ++i) {
+        const Para& p = paragraphs[i];
+        const QTextBlock b = blockAt(back, i);
+        QCOMPARE(b.text(), p.text);
+        QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, p.align);
+        QCOMPARE(listStyle(b), p.bullet ? int(QTextListFormat::ListDisc) : 0);
+        QCOMPARE(indentsOf(b),
+                 (rtf::Indents{(p.firstPt + p.leftPt) * 20, -p.leftPt * 20, p.rightPt * 20}));
+        const QFont f = fontAt(back, i, 0);
+        QCOMPARE(f.family(), p.family);
+        QCOMPARE(f.pointSizeF(), p.points);
+        QCOMPARE(f.bold(), p.bold);
+        QCOMPARE(f.italic(), p.italic);
+        QCOMPARE(f.underline(), p.underline);
+        QCOMPARE(colorAt(back, i, 0), p.color);
+    }
+    // Adjacent bullet paragraphs stay one list.
+    for (int i = 1; i < paragraphs.size(); ++i)
+        if (paragraphs[i].bullet && paragraphs[i - 1].bullet)
+            QCOMPARE(blockAt(back, i).textList(), blockAt(back, i - 1).textList());
+}
+
+void TestRtf::writesTheRichEditStyle()
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    appendPara(c,
+               {"Crème", "Arial", 10, QColor(0, 0, 128), true, false, false, Qt::AlignLeft, false,
+                0, 0, 0},
+               true);
+    appendPara(c,
+               {QString::fromUtf8("Ωx"),
+                "Arial",
+                10,
+                {},
+                false,
+                false,
+                false,
+                Qt::AlignHCenter,
+                true,
+                0,
+                10,
+                0},
+               false);
+    const QByteArray out = rtf::write(doc);
+    QVERIFY(out.startsWith(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1036{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"));
+    QVERIFY(out.contains("{\\f1\\fnil\\fcharset2 Symbol;}"));
+    QVERIFY(out.contains("{\\colortbl ;\\red0\\green0\\blue128;}"));
+    QVERIFY(out.contains("\\viewkind4\\uc1\\pard"));
+    QVERIFY(out.contains("Cr\\'e8me\\par\r\n"));
+    QVERIFY(out.contains("\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{"
+                         "\\pntxtb\\'b7}}\\fi-200\\li200\\qc"));
+    QVERIFY(out.contains("\\u937?x\\par"));
+    QVERIFY(out.endsWith("}\r\n"));
+    for (char ch : out) // 7-bit: it goes into a text column in any code page
+        QVERIFY(uchar(ch) < 0x80);
+}
+
+void TestRtf::writesEmptyLinesWithTheirHeight()
+{
+    QTextDocument doc;
+    rtf::read(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 a\\par\\fs48\\par\\fs20 b\\par\\fs36\\par}",
+        doc);
+    QCOMPARE(blocks(doc), (QStringList{"a", "", "b", ""}));
+    QTextDocument back;
+    rtf::read(rtf::write(doc), back);
+    QCOMPARE(blocks(back), (QStringList{"a", "", "b", ""}));
+    QCOMPARE(blockAt(back, 1).charFormat().fontPointSize(), 24.0);
+    QCOMPARE(blockAt(back, 3).charFormat().fontPointSize(), 18.0);
+}
+
+void TestRtf::writesUnsetColourAsTheDefaultColour()
+{
+    QTextDocument doc;
+    doc.setPlainText("sans couleur");
+    QTextDocument back;
+    rtf::read(rtf::write(doc, rtf::WriteOptions{QColor(0, 0, 128)}), back);
+    QCOMPARE(colorAt(back, 0, 0), QColor(0, 0, 128));
+    rtf::read(rtf::write(doc), back);
+    QVERIFY(!colorAt(back, 0, 0).isValid());
+}
+
+void TestRtf::writerOutputIsAFixedPoint_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char* f : {"richedit.rtf", "word.rtf", "libreoffice.rtf", "pandoc.rtf",
+                          "codepages.rtf", "malformed.rtf"})
+        QTest::newRow(f) << QString(f);
+}
+
+// What the writer makes of a document reads back to the same text, and
+// writing that again gives the same bytes.
+void TestRtf::writerOutputIsAFixedPoint()
+{
+    QFETCH(QString, file);
+    QTextDocument doc;
+    rtf::read(fixture(file), doc);
+    const QByteArray once = rtf::write(doc);
+    QTextDocument back;
+    rtf::read(once, back);
+    QCOMPARE(blocks(back), blocks(doc));
+    QCOMPARE(rtf::write(back), once);
+}
+
+QTEST_MAIN(TestRtf)
+#include "tst_rtf.moc"
