@@ -1,0 +1,54 @@
+// The application object and its standard error box.
+#include "toolkit/ui/Application.h"
+
+#include "toolkit/ui/Fonts.h"
+#include "toolkit/ui/Ui.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+
+namespace ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Brimvale"));
+    registerFonts();
+    // The program speaks French whatever the session's language.
+    if (qtFrench_.load(QStringLiteral("qtbase_fr"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtFrench_);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    QString text;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        text = QString::fromUtf8(error.what());
+    } catch (...) {
+        text = QStringLiteral("Erreur inattendue");
+    }
+    // The failed handler did not do its work: a close it was asked about,
+    // for one, does not happen.
+    event->ignore();
+    // A paint that keeps failing would otherwise stack an error box on each
+    // repaint of the window beneath the first box.
+    static bool showingPaintError = false;
+    if (event->type() == QEvent::Paint) {
+        if (showingPaintError) return false;
+        showingPaintError = true;
+        showError(text);
+        showingPaintError = false;
+        return false;
+    }
+    showError(text);
+    return false;
+}
+
+QString Application::programFolder()
+{
+    return QDir(applicationDirPath()).absolutePath() + QLatin1Char('/');
+}
+
+} // namespace ui

@@ -1,0 +1,28 @@
+// The application object. Whatever a handler throws ends that handler only:
+// notify() catches it and shows the application's standard error box, inside
+// nested modal loops too, and the program goes on.
+#pragma once
+
+#include <QApplication>
+#include <QTranslator>
+
+namespace ui {
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    // Names the application "Brimvale", maps the program's typefaces and
+    // loads Qt's French texts for its standard dialogs.
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The folder of the executable, with its trailing separator: the program
+    // finds its files there, never in the current folder.
+    static QString programFolder();
+
+private:
+    QTranslator qtFrench_;
+};
+
+} // namespace ui

@@ -1,0 +1,92 @@
+// Qt's font dialog with a colour list in its effects box.
+#include "toolkit/ui/FontDialog.h"
+
+#include "toolkit/ui/StandardColors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+
+namespace ui {
+
+namespace {
+
+QPixmap swatch(const QColor& color)
+{
+    QPixmap pixmap(24, 12);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+} // namespace
+
+FontDialog::FontDialog(const FontChoice& initial, QWidget* parent) : QFontDialog(parent)
+{
+    // Qt's own dialog: the native one of some desktops cannot take the colour list.
+    setOption(QFontDialog::DontUseNativeDialog);
+    QFont font = initial.font;
+    if (font.pointSizeF() <= 0 && font.pixelSize() > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
+    setCurrentFont(font);
+
+    // The effects box is the group that holds the strike-out and underline
+    // boxes; the sample box holds the one line edit inside a group.
+    QGroupBox* effects = nullptr;
+    for (QGroupBox* group : findChildren<QGroupBox*>()) {
+        if (!group->findChildren<QCheckBox*>().isEmpty())
+            effects = group;
+        else if (auto* edit = group->findChild<QLineEdit*>())
+            sample_ = edit;
+    }
+
+    colorBox_ = new QComboBox(effects ? static_cast<QWidget*>(effects) : this);
+    colorBox_->setObjectName(QStringLiteral("colorBox"));
+    for (const NamedColor& named : standardColors())
+        colorBox_->addItem(QIcon(swatch(named.color)), named.name, named.color);
+    setColor(initial.color.isValid() ? initial.color : QColor(Qt::black));
+    connect(colorBox_, &QComboBox::currentIndexChanged, this, &FontDialog::showColorInSample);
+
+    if (effects && effects->layout()) {
+        auto* label = new QLabel(QStringLiteral("&Couleur :"), effects);
+        label->setBuddy(colorBox_);
+        effects->layout()->addWidget(label);
+        effects->layout()->addWidget(colorBox_);
+    } else if (layout()) {
+        layout()->addWidget(colorBox_);
+    }
+}
+
+FontChoice FontDialog::choice() const
+{
+    return {currentFont(), color()};
+}
+
+QColor FontDialog::color() const
+{
+    return colorBox_->currentData().value<QColor>();
+}
+
+void FontDialog::setColor(const QColor& color)
+{
+    int index = colorBox_->findData(color);
+    if (index < 0) {
+        // A colour outside the standard list stays choosable as it is.
+        colorBox_->addItem(QIcon(swatch(color)), QStringLiteral("Personnalisée"), color);
+        index = colorBox_->count() - 1;
+    }
+    colorBox_->setCurrentIndex(index);
+    showColorInSample();
+}
+
+void FontDialog::showColorInSample()
+{
+    if (!sample_) return;
+    QPalette palette = sample_->palette();
+    palette.setColor(QPalette::Text, color());
+    sample_->setPalette(palette);
+}
+
+} // namespace ui
