@@ -3,7 +3,7 @@
 # Runs apt-get only when a package is missing.
 set -eu
 
-PACKAGES="g++ cmake ninja-build pkg-config git
+PACKAGES="g++ clang cmake ninja-build pkg-config git
 qt6-base-dev libqt6svg6
 firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
 libjpeg62-turbo-dev libjpeg-turbo-progs libwmf-dev libbenchmark-dev
