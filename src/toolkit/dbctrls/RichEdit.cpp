@@ -443,10 +443,14 @@ bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
 
 QMimeData* RichEdit::createMimeDataFromSelection() const
 {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    // Qt's own mime data lists a fixed set of formats: build a plain one.
+    auto* data = new QMimeData;
+    const QTextDocumentFragment fragment = textCursor().selection();
+    data->setText(fragment.toPlainText());
+    data->setHtml(fragment.toHtml());
     QTextDocument part;
     part.setDefaultFont(document()->defaultFont());
-    QTextCursor(&part).insertFragment(textCursor().selection());
+    QTextCursor(&part).insertFragment(fragment);
     const QByteArray bytes = rtf::write(part, rtf::WriteOptions{controlColor()});
     data->setData(QStringLiteral("text/rtf"), bytes);
     data->setData(QStringLiteral("application/rtf"), bytes);

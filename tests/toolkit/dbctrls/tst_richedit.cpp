@@ -1,0 +1,429 @@
+// The rich-text editor offscreen: attributes in points with the rich edit's
+// meaning, lines as shown, the read-only state, clipboard and undo, and the
+// streams to and from files.
+#include "toolkit/dbctrls/RichEdit.h"
+#include "toolkit/rtf/Rtf.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextList>
+#include <QtTest>
+
+using dbctrls::Alignment;
+using dbctrls::Numbering;
+using dbctrls::RichEdit;
+
+namespace {
+
+const QByteArray kRecipe = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil Arial;}"
+                           "{\\f1\\fnil Times New Roman;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+                           "\\pard\\f0\\fs20 Menthe \\cf1\\b fra\\'eeche\\cf0\\b0\\par"
+                           "\\pard\\fi-200\\li560\\ri100\\qc\\f1\\fs28\\i Rhum\\par}";
+
+// An editor on screen (offscreen), in the card's font.
+struct Editor {
+    RichEdit edit;
+    Editor()
+    {
+        QFont font("MS Sans Serif");
+        font.setPixelSize(11);
+        font.setBold(true);
+        edit.setControlFont(font, QColor(0, 0, 128));
+        edit.resize(300, 200);
+        edit.show();
+        edit.loadFromBytes(kRecipe);
+    }
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestRichEdit : public QObject {
+    Q_OBJECT
+private slots:
+    void paragraphAttributes();
+    void indentsKeepTheRichEditMeaning();
+    void numberingMovesTheLeftIndent();
+    void characterAttributesResolveTheControlFont();
+    void characterSettersActOnSelectionOrNextText();
+    void linesCountWrappedLinesAsShown();
+    void readOnlyKeepsCaretAndRefusesEdits();
+    void undoAndPasteFollowTheEditor();
+    void clipboardCarriesRtf();
+    void loadReplacesContentAsOneChange();
+    void loadFile_data();
+    void loadFile();
+    void saveWritesRtfWhateverTheName();
+    void plainTextStreaming();
+    void fileErrors();
+    void formattingRectangle();
+};
+
+void TestRichEdit::paragraphAttributes()
+{
+    Editor e;
+    dbctrls::ParagraphAttributes p = e.edit.paragraph();
+    QCOMPARE(p.alignment, Alignment::Left);
+    QCOMPARE(p.numbering, Numbering::None);
+    QCOMPARE(p.firstIndent, 0);
+
+    e.edit.setSelection(16, 0); // in "Rhum"
+    p = e.edit.paragraph();
+    QCOMPARE(p.alignment, Alignment::Center);
+    // \li560\fi-200: first line at 360 twips = 18 pt, the rest 10 pt further.
+    QCOMPARE(p.firstIndent, 18);
+    QCOMPARE(p.leftIndent, 10);
+    QCOMPARE(p.rightIndent, 5);
+
+    // A selection over both paragraphs: the first one's attributes; the
+    // setters change both.
+    e.edit.setSelection(2, 15);
+    QCOMPARE(e.edit.paragraph().alignment, Alignment::Left);
+    for (Alignment a : {Alignment::Right, Alignment::Center, Alignment::Justify, Alignment::Left}) {
+        e.edit.setParagraphAlignment(a);
+        QCOMPARE(e.edit.paragraph().alignment, a);
+        e.edit.setSelection(16, 0);
+        QCOMPARE(e.edit.paragraph().alignment, a);
+        e.edit.setSelection(2, 15);
+    }
+}
+
+void TestRichEdit::indentsKeepTheRichEditMeaning()
+{
+    Editor e;
+    e.edit.setSelection(16, 0);
+    // Moving the first line keeps the following lines' offset from it.
+    e.edit.setFirstIndent(30);
+    QCOMPARE(e.edit.paragraph().firstIndent, 30);
+    QCOMPARE(e.edit.paragraph().leftIndent, 10);
+    // The left indent moves the following lines only.
+    e.edit.setLeftIndent(-6);
+    QCOMPARE(e.edit.paragraph().firstIndent, 30);
+    QCOMPARE(e.edit.paragraph().leftIndent, -6);
+    e.edit.setRightIndent(72);
+    QCOMPARE(e.edit.paragraph().rightIndent, 72);
+    // As the text is laid out: following lines at 24 pt = 32 px, the first
+    // line 8 px further right.
+    const QTextBlockFormat f = e.edit.document()->findBlock(16).blockFormat();
+    QCOMPARE(f.leftMargin(), 32.0);
+    QCOMPARE(f.textIndent(), 8.0);
+    QCOMPARE(f.rightMargin(), 96.0);
+    // And in RTF.
+    const QByteArray rtf = e.edit.saveToBytes();
+    QVERIFY2(rtf.contains("\\fi120\\li480\\ri1440"), rtf.constData());
+}
+
+void TestRichEdit::numberingMovesTheLeftIndent()
+{
+    Editor e;
+    e.edit.setSelection(0, 0);
+    e.edit.setNumbering(Numbering::Bullet);
+    QCOMPARE(e.edit.paragraph().numbering, Numbering::Bullet);
+    QCOMPARE(e.edit.paragraph().leftIndent, 10); // raised from 0
+    QCOMPARE(e.edit.paragraph().firstIndent, 0);
+    const QTextBlock first = e.edit.document()->firstBlock();
+    QVERIFY(first.textList());
+    QCOMPARE(first.textList()->format().style(), QTextListFormat::ListDisc);
+    // The bullet hangs in the first-line space; the text keeps the left indent.
+    QCOMPARE(first.blockFormat().textIndent(), 0.0);
+    QCOMPARE(first.blockFormat().leftMargin(), 200 / 15.0);
+
+    // The next paragraph joins the same list and keeps its larger indent.
+    e.edit.setSelection(16, 0);
+    e.edit.setLeftIndent(20);
+    e.edit.setNumbering(Numbering::Bullet);
+    QCOMPARE(e.edit.paragraph().leftIndent, 20);
+    QCOMPARE(e.edit.document()->findBlock(16).textList(), first.textList());
+
+    e.edit.setSelection(0, 0);
+    e.edit.setNumbering(Numbering::None);
+    QCOMPARE(e.edit.paragraph().numbering, Numbering::None);
+    QCOMPARE(e.edit.paragraph().leftIndent, 0);
+    QVERIFY(!e.edit.document()->firstBlock().textList());
+    QCOMPARE(e.edit.document()->findBlock(16).textList() != nullptr, true);
+}
+
+void TestRichEdit::characterAttributesResolveTheControlFont()
+{
+    Editor e;
+    e.edit.setSelection(8, 3); // "raî", bold red Arial 10
+    dbctrls::CharacterAttributes s = e.edit.selection();
+    QCOMPARE(s.fontName, QString("Arial"));
+    QCOMPARE(s.size, 10);
+    QCOMPARE(s.color, QColor(255, 0, 0));
+    QVERIFY(s.bold && !s.italic && !s.underline);
+
+    e.edit.setSelection(1, 2); // "en" sets neither colour nor weight: the control's
+    QCOMPARE(e.edit.selection().color, QColor(0, 0, 128));
+    QVERIFY(e.edit.selection().bold);
+
+    // Text that sets nothing: the control's font, 11 px = 8 pt.
+    e.edit.setContentText("nu");
+    s = e.edit.selection();
+    QCOMPARE(s.fontName, QString("MS Sans Serif"));
+    QCOMPARE(s.size, 8);
+    QVERIFY(s.bold);
+    QCOMPARE(s.color, QColor(0, 0, 128));
+}
+
+void TestRichEdit::characterSettersActOnSelectionOrNextText()
+{
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.setSelection(0, 6); // "Menthe"
+    e.edit.setSelectionFontName("Comic Sans MS");
+    e.edit.setSelectionSize(14);
+    e.edit.setSelectionColor(QColor(0, 128, 0));
+    e.edit.setSelectionItalic(true);
+    e.edit.setSelectionUnderline(true);
+    e.edit.setSelectionBold(true);
+    const dbctrls::CharacterAttributes s = e.edit.selection();
+    QCOMPARE(s.fontName, QString("Comic Sans MS"));
+    QCOMPARE(s.size, 14);
+    QCOMPARE(s.color, QColor(0, 128, 0));
+    QVERIFY(s.bold && s.italic && s.underline);
+    e.edit.setSelection(7, 1); // outside: unchanged
+    QCOMPARE(e.edit.selection().fontName, QString("Arial"));
+
+    // No selection: the text typed next.
+    e.edit.setSelection(6, 0);
+    QFont big("Times New Roman", 20);
+    big.setItalic(true);
+    e.edit.setSelectionFont(big, QColor(255, 0, 255));
+    QTest::keyClicks(&e.edit, "xy");
+    e.edit.setSelection(6, 2);
+    QCOMPARE(e.edit.selection().fontName, QString("Times New Roman"));
+    QCOMPARE(e.edit.selection().size, 20);
+    QVERIFY(e.edit.selection().italic && !e.edit.selection().bold);
+    QCOMPARE(e.edit.selection().color, QColor(255, 0, 255));
+}
+
+void TestRichEdit::linesCountWrappedLinesAsShown()
+{
+    RichEdit edit;
+    edit.resize(120, 300);
+    edit.show();
+    const QString longLine = QString("mot ").repeated(40);
+    edit.setContentText("un\n" + longLine + "\ntrois");
+    const int wrapped = edit.lineFromPosition(3 + longLine.size() - 1); // last char of it
+    QVERIFY2(wrapped > 2, qPrintable(QString::number(wrapped)));
+    QCOMPARE(edit.lineFromPosition(0), 0);
+    QCOMPARE(edit.lineFromPosition(2), 0);
+    QCOMPARE(edit.lineFromPosition(3), 1);
+    const int three = 3 + int(longLine.size()) + 1;
+    QCOMPARE(edit.lineFromPosition(three), wrapped + 1);
+    QCOMPARE(edit.lineStart(0), 0);
+    QCOMPARE(edit.lineStart(1), 3);
+    QCOMPARE(edit.lineStart(wrapped + 1), three);
+    QVERIFY(edit.lineStart(2) > 3 && edit.lineStart(2) < three);
+    QCOMPARE(edit.lineStart(wrapped + 2), -1);
+    // Line and column of a caret, as the status bar shows them.
+    edit.setSelection(three + 2, 0);
+    QCOMPARE(edit.selectionStart() - edit.lineStart(edit.lineFromPosition(edit.selectionStart())),
+             2);
+}
+
+void TestRichEdit::readOnlyKeepsCaretAndRefusesEdits()
+{
+    Editor e;
+    e.edit.setReadOnly(true);
+    e.edit.setFocus();
+    e.edit.setSelection(0, 0);
+    QTest::keyClick(&e.edit, Qt::Key_Right);
+    QTest::keyClick(&e.edit, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(e.edit.selectionStart(), 1);
+    QCOMPARE(e.edit.selectionLength(), 1);
+    const QString before = e.edit.toPlainText();
+    QTest::keyClicks(&e.edit, "abc");
+    QTest::keyClick(&e.edit, Qt::Key_Delete);
+    QCOMPARE(e.edit.toPlainText(), before);
+    QTest::keyClick(&e.edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("e"));
+    e.edit.paste();
+    e.edit.cut();
+    QCOMPARE(e.edit.toPlainText(), before);
+}
+
+void TestRichEdit::undoAndPasteFollowTheEditor()
+{
+    Editor e;
+    e.edit.setReadOnly(false);
+    QVERIFY(!e.edit.canUndo()); // a load is not an edit
+    e.edit.setFocus();
+    e.edit.setSelection(0, 0);
+    QTest::keyClicks(&e.edit, "Z");
+    QVERIFY(e.edit.canUndo());
+    e.edit.setReadOnly(true);
+    QVERIFY(!e.edit.canUndo());
+    e.edit.undo();
+    QVERIFY(e.edit.toPlainText().startsWith("ZMenthe"));
+    e.edit.setReadOnly(false);
+    e.edit.undo();
+    QVERIFY(e.edit.toPlainText().startsWith("Menthe"));
+
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!e.edit.canPasteClipboard());
+    QGuiApplication::clipboard()->setText("x");
+    QVERIFY(e.edit.canPasteClipboard());
+    auto* rtfOnly = new QMimeData;
+    rtfOnly->setData("text/rtf", "{\\rtf1 r}");
+    QGuiApplication::clipboard()->setMimeData(rtfOnly);
+    QVERIFY(e.edit.canPasteClipboard());
+}
+
+void TestRichEdit::clipboardCarriesRtf()
+{
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.setSelection(7, 7); // "fraîche": bold red
+    e.edit.copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data->hasFormat("text/rtf"));
+    QVERIFY(data->data("text/rtf").startsWith("{\\rtf1"));
+
+    RichEdit other;
+    other.setContentText("[]");
+    other.setSelection(1, 0);
+    other.paste();
+    QCOMPARE(other.toPlainText(), QString("[fraîche]"));
+    other.setSelection(2, 1);
+    QVERIFY(other.selection().bold);
+    QCOMPARE(other.selection().color, QColor(255, 0, 0));
+
+    // RTF from another program on the clipboard.
+    auto* foreign = new QMimeData;
+    foreign->setData("text/rtf", "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}{\\cf1\\i bleu}}");
+    foreign->setText("plain");
+    QGuiApplication::clipboard()->setMimeData(foreign);
+    other.setSelection(0, 0);
+    other.paste();
+    QVERIFY(other.toPlainText().startsWith("bleu["));
+    other.setSelection(0, 1);
+    QCOMPARE(other.selection().color, QColor(0, 0, 255));
+}
+
+void TestRichEdit::loadReplacesContentAsOneChange()
+{
+    RichEdit edit;
+    QSignalSpy changes(&edit, &RichEdit::changed);
+    edit.loadFromBytes(kRecipe);
+    QCOMPARE(changes.count(), 1);
+    edit.loadFromBytes("plain\r\ntext");
+    QCOMPARE(changes.count(), 2);
+    edit.setContentText("(INGREDIENTS)");
+    QCOMPARE(changes.count(), 3);
+    edit.clear();
+    QCOMPARE(changes.count(), 4);
+    QCOMPARE(edit.toPlainText(), QString());
+}
+
+void TestRichEdit::loadFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rtf") << kRecipe << "Menthe fraîche\nRhum";
+    QTest::newRow("rtf named .txt elsewhere")
+        << QByteArray("{\\rtf1 Sucre\\par Glace}") << "Sucre\nGlace";
+    QTest::newRow("windows-1252 text")
+        << QByteArray("Cr\xe8me de cassis\r\n\x80 5") << "Crème de cassis\n€ 5";
+    QTest::newRow("utf-8 text") << QByteArray("\xEF\xBB\xBF"
+                                              "Cr\xC3\xA8me \xE2\x82\xAC")
+                                << "Crème €";
+    QTest::newRow("empty file") << QByteArray() << "";
+}
+
+void TestRichEdit::loadFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    writeFile(path, bytes);
+    RichEdit edit;
+    edit.setContentText("avant");
+    edit.loadFromFile(path);
+    QCOMPARE(edit.toPlainText(), text);
+}
+
+void TestRichEdit::saveWritesRtfWhateverTheName()
+{
+    Editor e;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.txt");
+    writeFile(path, "ancien contenu bien plus long que le nouveau, qui doit disparaître");
+    e.edit.saveToFile(path);
+    const QByteArray bytes = readFile(path);
+    QVERIFY(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    QVERIFY(!bytes.contains("ancien"));
+    RichEdit back;
+    back.loadFromFile(path);
+    QCOMPARE(back.toPlainText(), e.edit.toPlainText());
+    back.setSelection(8, 1);
+    QVERIFY(back.selection().bold);
+}
+
+void TestRichEdit::plainTextStreaming()
+{
+    RichEdit edit;
+    edit.setPlainTextStreaming(true);
+    edit.loadFromBytes(kRecipe); // taken as it stands
+    QVERIFY(edit.toPlainText().startsWith("{\\rtf1"));
+    edit.setContentText(QString::fromUtf8("Crème\nRhum"));
+    QCOMPARE(edit.saveToBytes(), QByteArray("Cr\xe8me\r\nRhum"));
+    edit.setContentText(QString::fromUtf8("Ωmega"));
+    QCOMPARE(edit.saveToBytes(), QByteArray("\xCE\xA9mega"));
+}
+
+void TestRichEdit::fileErrors()
+{
+    QTemporaryDir dir;
+    RichEdit edit;
+    const QString missing = dir.filePath("absent.rtf");
+    try {
+        edit.loadFromFile(missing);
+        QFAIL("no error");
+    } catch (const dbctrls::FileError& e) {
+        QVERIFY2(QString(e.what()).startsWith("Cannot open file \"" + missing + "\". "), e.what());
+    }
+    try {
+        edit.saveToFile(dir.filePath("no/such/folder/x.rtf"));
+        QFAIL("no error");
+    } catch (const dbctrls::FileError& e) {
+        QVERIFY2(QString(e.what()).startsWith("Cannot create file"), e.what());
+    }
+}
+
+void TestRichEdit::formattingRectangle()
+{
+    RichEdit edit;
+    edit.resize(300, 200);
+    edit.show();
+    const QSize client = edit.clientSize();
+    edit.setFormattingRect(QRect(6, 0, client.width() - 12, client.height()));
+    QCOMPARE(edit.formattingRect(), QRect(6, 0, client.width() - 12, client.height()));
+    QCOMPARE(edit.clientSize(), client);
+    // Applying it again (each paint does) changes nothing and reports no change.
+    QSignalSpy changes(&edit, &RichEdit::changed);
+    edit.setFormattingRect(QRect(6, 0, client.width() - 12, client.height()));
+    QCOMPARE(edit.viewport()->width(), client.width() - 12);
+    QCOMPARE(changes.count(), 0);
+}
+
+QTEST_MAIN(TestRichEdit)
+#include "tst_richedit.moc"
