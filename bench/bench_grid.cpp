@@ -1,0 +1,151 @@
+// The cocktail grid over large families: from moving the family list (which
+// re-reads the cocktails) to the grid painted with its first rows, for a
+// family of 1,000 and one of 100,000 cocktails; and Ctrl+End, which reads the
+// whole family to show its last row. The database is written once into
+// /tmp/brimvale-bench-grid.gdb and reused (delete it to rebuild).
+#include "data/DataModule.h"
+#include "mkdb/Schema.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/dbctrls/DBGrid.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+
+namespace {
+
+const QString kPath = QStringLiteral("/tmp/brimvale-bench-grid.gdb");
+
+struct Family {
+    const char* name;
+    int count;
+};
+// The first one is where the grid stands between two measures.
+const Family kFamilies[] = {{"A-small", 10}, {"F001000", 1000}, {"F100000", 100000}};
+
+void buildDatabase()
+{
+    if (QFile::exists(kPath)) return;
+    mkdb::createDatabase(kPath, "sysdba", "vermouths");
+    db::Attachment a;
+    a.connect(kPath, "sysdba", "vermouths");
+    db::Transaction t;
+    t.start(a);
+    {
+        db::Statement fam(a, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (:K, :N)");
+        db::Statement rec(a, "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, "
+                             "QUALITE, DIFFICULTE) values (:K, :F, :D, 1, 1)");
+        double key = 1;
+        double familyKey = 1;
+        for (const Family& f : kFamilies) {
+            fam.setParam("K", familyKey);
+            fam.setParam("N", QString::fromLatin1(f.name));
+            fam.execute(t);
+            for (int i = 0; i < f.count; ++i) {
+                rec.setParam("K", key++);
+                rec.setParam("F", familyKey);
+                rec.setParam("D", QStringLiteral("Cocktail %1 au rhum agricole et citron vert")
+                                      .arg(i, 6, 10, QChar(u'0')));
+                rec.execute(t);
+            }
+            ++familyKey;
+        }
+        db::Statement gen(a, "SET GENERATOR GEN_RECETTES TO 200000");
+        gen.execute(t);
+    }
+    t.commit();
+}
+
+// The data module and the grid as the management window sets them up.
+struct Window {
+    TDM dm;
+    QWidget window;
+    dbctrls::DBGrid* grid;
+    Window()
+    {
+        buildDatabase();
+        dm.IBDatabase.connect(kPath, "sysdba", "vermouths");
+        dm.IBTransaction.start(dm.IBDatabase);
+        dm.IBFAMILLE->open();
+        dm.IBRECETTES->open();
+        window.resize(778, 496);
+        grid = new dbctrls::DBGrid(&window);
+        grid->setGeometry(13, 80, 630, 357);
+        QFont bold = grid->font();
+        bold.setBold(true);
+        grid->setTitleFont(bold);
+        grid->setTitleTextColor(QColor(0, 0, 128));
+        grid->setBackgroundColor(QColor(249, 216, 153));
+        grid->setAlternateRowColor(QColor(251, 253, 187));
+        grid->setDataSource(dm.DSRECETTES);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+Window& window()
+{
+    static Window w;
+    return w;
+}
+
+double familyKey(int index)
+{
+    return double(index + 1);
+}
+
+void BM_OpenFamilyPainted(benchmark::State& state)
+{
+    Window& w = window();
+    const int family = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.dm.IBFAMILLE->locate("IDFAMILLE", familyKey(0));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.dm.IBFAMILLE->locate("IDFAMILLE", familyKey(family));
+        benchmark::DoNotOptimize(w.grid->grab());
+    }
+    // Only what the grid shows was read.
+    if (w.grid->model()->rowCount() > 1 + dbctrls::DBGridModel::kFetchBlock ||
+        w.grid->model()->index(0, 0).data().toString() !=
+            "Cocktail 000000 au rhum agricole et citron vert")
+        state.SkipWithError("unexpected rows");
+    state.counters["rows_read"] = w.grid->model()->rowCount();
+    state.SetLabel(kFamilies[family].name);
+}
+BENCHMARK(BM_OpenFamilyPainted)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_CtrlEndPainted(benchmark::State& state)
+{
+    Window& w = window();
+    const int family = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.dm.IBFAMILLE->locate("IDFAMILLE", familyKey(0));
+        w.dm.IBFAMILLE->locate("IDFAMILLE", familyKey(family));
+        QApplication::processEvents();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        state.ResumeTiming();
+        QApplication::sendEvent(w.grid, &end);
+        benchmark::DoNotOptimize(w.grid->grab());
+    }
+    if (w.grid->currentIndex().row() != kFamilies[family].count - 1)
+        state.SkipWithError("not on the last row");
+    state.SetLabel(kFamilies[family].name);
+    state.SetItemsProcessed(state.iterations() * kFamilies[family].count);
+}
+BENCHMARK(BM_CtrlEndPainted)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
