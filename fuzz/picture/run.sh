@@ -11,7 +11,8 @@ seconds=${1:-600}
 work=${FUZZ_WORK:-/tmp/brimvale-fuzz-picture}
 mkdir -p "$work/corpus" "$work/crashes"
 
-flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fPIC"
+flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fPIC
+       -DFUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION"
 clang++ $flags -I"$root/src" $(pkg-config --cflags Qt6Gui libwmf) \
     "$here/fuzz_column.cpp" "$root"/src/toolkit/picture/*.cpp \
     $(pkg-config --libs Qt6Gui libwmf) -ljpeg -o "$work/fuzz_column"

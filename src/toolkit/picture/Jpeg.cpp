@@ -98,8 +98,13 @@ bool readRows(Decoder* d, unsigned char** rows, unsigned char* scratch)
     while (d->cinfo.output_scanline < d->cinfo.output_height) {
         unsigned char* out = rows[d->cinfo.output_scanline];
         JSAMPROW row = cmyk ? scratch : out;
-        if (jpeg_read_scanlines(&d->cinfo, &row, 1) != 1)
-            break; // a suspending source only; ours never suspends
+        if (jpeg_read_scanlines(&d->cinfo, &row, 1) != 1) {
+            // Only a suspending source stops early, and ours never suspends;
+            // should it happen, the rows left are black.
+            for (JDIMENSION y = d->cinfo.output_scanline; y < d->cinfo.output_height; ++y)
+                std::memset(rows[y], 0, size_t(width) * 3);
+            return true;
+        }
         if (cmyk) {
             for (JDIMENSION x = 0; x < width; ++x) {
                 unsigned c = scratch[4 * x], m = scratch[4 * x + 1];
@@ -212,8 +217,6 @@ QImage decode(const QByteArray& data)
     if (width * height > kMaxPixels) fail(JERR_IMAGE_TOO_BIG);
     QImage image(int(width), int(height), QImage::Format_RGB888);
     if (image.isNull()) fail(JERR_OUT_OF_MEMORY);
-    // Rows the decoder never reaches (it stops at an error) stay black.
-    image.fill(Qt::black);
 
     std::vector<unsigned char*> rows(static_cast<size_t>(height));
     for (qint64 y = 0; y < height; ++y)

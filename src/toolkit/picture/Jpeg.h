@@ -18,12 +18,17 @@ QByteArray encode(const QImage& image, int quality = kStoreQuality);
 
 // Decodes a whole JPEG file at full scale into a 24-bit picture
 // (QImage::Format_RGB888), with the slow, exact DCT and no block smoothing.
-// A file cut short is not an error: libjpeg warns, and the rows it could not
-// read come out as a flat continuation of the last data it had.
+// A file cut short is not an error: libjpeg warns, the picture keeps its
+// full size, and the part missing from the file comes out flat grey.
 QImage decode(const QByteArray& data);
 
 // Pixels (width x height) above which a picture is refused rather than
 // allocated; stops a few header bytes from asking for gigabytes.
+// Fuzzing builds lower it, so the fuzzer spends its time on the parsing.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+inline constexpr qint64 kMaxPixels = qint64(1) << 20;
+#else
 inline constexpr qint64 kMaxPixels = qint64(1) << 26;
+#endif
 
 } // namespace picture::jpeg
