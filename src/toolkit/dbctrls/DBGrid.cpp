@@ -251,8 +251,14 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     QTableView::currentChanged(current, previous);
     indicator_->viewport()->update();
     if (syncing_ || !current.isValid()) return;
-    model_->moveTo(current.row());
-    // The dataset may refuse or stop elsewhere: show where it stands.
+    // The dataset may refuse (a row that cannot be stored) or stop
+    // elsewhere: the grid shows where it stands either way.
+    try {
+        model_->moveTo(current.row());
+    } catch (...) {
+        followDataSet(model_->currentRow());
+        throw;
+    }
     followDataSet(model_->currentRow());
 }
 
