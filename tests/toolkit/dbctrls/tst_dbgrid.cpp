@@ -2,6 +2,7 @@
 // the cocktails of a family: columns and titles, the current row kept in step
 // both ways, rows fetched as needed, the double click, and the colours.
 #include "support/TestDataModule.h"
+#include "toolkit/dataset/Error.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/dbctrls/DBGrid.h"
 
@@ -170,6 +171,24 @@ private slots:
         QCOMPARE(cocktails.state(), ds::State::Browse);
         QCOMPARE(g.grid.model()->rowCount(), 40);
         QCOMPARE(cocktails.fieldByName("DESCRIPTION").asString(), "C0006");
+    }
+
+    void refusedMoveLeavesTheGridOnTheDataSetsRow()
+    {
+        TestDataModule t;
+        const double rhum = t.addFamily("Rhum");
+        addCocktails(t, rhum, 5);
+        TDM& dm = t.dm();
+        ds::DataSet& cocktails = *dm.IBRECETTES;
+        Grid g(dm);
+        cocktails.moveBy(1);
+        // a row without its required name cannot be stored, so cannot be left
+        cocktails.edit();
+        cocktails.fieldByName("DESCRIPTION").clear();
+        QVERIFY_THROWS_EXCEPTION(ds::Error, g.grid.setCurrentIndex(g.grid.model()->index(3, 0)));
+        QCOMPARE(cocktails.state(), ds::State::Edit);
+        QCOMPARE(cocktails.currentRow(), 1);
+        QCOMPARE(g.viewRow(), 1);
     }
 
     void rowsAreFetchedAsNeeded()
