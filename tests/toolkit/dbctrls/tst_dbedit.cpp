@@ -1,9 +1,9 @@
 // The data-bound edit box on a real collection file: what it shows, typing
 // that puts the dataset into edit, the length and character limits of the
 // column, writing on post and on leaving the box, read-only boxes.
+#include "support/FakeUi.h"
 #include "support/TestDataModule.h"
 #include "toolkit/dbctrls/DBEdit.h"
-#include "toolkit/ui/Ui.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,33 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Counts beeps; nothing else is asked of it here.
-class BeepCounter : public ui::Ui {
-public:
-    int beeps = 0;
-    BeepCounter() : previous_(ui::install(this)) {}
-    ~BeepCounter() override { ui::install(previous_); }
-    void beep() override { ++beeps; }
-    ui::Button messageBox(QWidget*, const QString&, const QString&, ui::Icon, ui::Buttons,
-                          ui::Button) override
-    {
-        return ui::Button::Ok;
-    }
-    QString openFileName(QWidget*, const ui::FileDialogRequest&) override { return {}; }
-    QString saveFileName(QWidget*, const ui::FileDialogRequest&) override { return {}; }
-    std::optional<ui::FontChoice> chooseFont(QWidget*, const ui::FontChoice&) override
-    {
-        return std::nullopt;
-    }
-    bool setUpPrinter(QWidget*, QPrinter&) override { return false; }
-    void openUrl(const QUrl&) override {}
-    void showHelp(QWidget*, const QString&, const QString&) override {}
-    int exec(QDialog&) override { return 0; }
-
-private:
-    ui::Ui* previous_;
-};
 
 // A window with two bound boxes, shown and active so focus moves for real.
 struct Window {
@@ -208,7 +181,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(int, beeps);
-        BeepCounter seam;
+        FakeUi seam;
         TestDataModule t;
         t.addFamily("Gin");
         TDM& dm = t.dm();
@@ -224,7 +197,7 @@ private slots:
 
     void pasteTheColumnCannotHold()
     {
-        BeepCounter seam;
+        FakeUi seam;
         TestDataModule t;
         t.addFamily("Gin");
         TDM& dm = t.dm();
@@ -254,7 +227,7 @@ private slots:
     void boxesThatCannotWrite()
     {
         QFETCH(QString, setup);
-        BeepCounter seam;
+        FakeUi seam;
         TestDataModule t;
         t.addFamily("Gin");
         TDM& dm = t.dm();
