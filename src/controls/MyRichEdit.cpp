@@ -113,7 +113,11 @@ void TMyRichEdit::DataChange()
         setContentText(QString());
         bodyLoaded_ = false;
     } else if (!field->isBlob()) {
-        setContentText(focused_ && link_->canModify() ? field->editText() : field->displayText());
+        // The same text again (the switch into edit re-announces the record)
+        // is left alone, with its caret.
+        const QString text =
+            focused_ && link_->canModify() ? field->editText() : field->displayText();
+        if (text != toPlainText()) setContentText(text);
         myDataChange();
         bodyLoaded_ = true;
     } else if (autoDisplay_ || (link_->editing() && bodyLoaded_)) {
@@ -265,6 +269,13 @@ void TMyRichEdit::focusOutEvent(QFocusEvent* event)
         setFocused(false);
     }
     RichEdit::focusOutEvent(event);
+}
+
+bool TMyRichEdit::focusNextPrevChild(bool next)
+{
+    // Tab is typed into the text, also while the editor is still read-only
+    // (it starts editing): it does not move the focus.
+    return tabChangesFocus() && RichEdit::focusNextPrevChild(next);
 }
 
 void TMyRichEdit::mouseDoubleClickEvent(QMouseEvent* event)
