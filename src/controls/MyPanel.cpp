@@ -64,14 +64,24 @@ void TMyPanel::followParent()
 
 bool TMyPanel::event(QEvent* event)
 {
-    if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange) applyFixedLook();
+    if (event->type() == QEvent::ParentChange) {
+        shownInParent_ = false;
+        applyFixedLook();
+    }
     return QWidget::event(event);
 }
 
 bool TMyPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == watchedParent_ && event->type() == QEvent::Resize)
-        setGeometry(watchedParent_->rect());
+    if (watched == watchedParent_) {
+        if (event->type() == QEvent::Resize) setGeometry(watchedParent_->rect());
+        // The parent's first show is when its window is made: whatever the
+        // window's layout set on the panel since its construction gives way.
+        if (event->type() == QEvent::Show && !shownInParent_) {
+            shownInParent_ = true;
+            applyFixedLook();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -40,13 +40,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The fixed look, applied again each time the panel's window is made, so
-    // it overrides whatever a window's layout set.
+    // The fixed look, applied at construction and again when the panel's
+    // window is made (its parent's first show), so it overrides whatever a
+    // window's layout set in between.
     void applyFixedLook();
     void followParent();
 
     QPixmap skin_;
     QWidget* watchedParent_ = nullptr;
+    bool shownInParent_ = false;
     int H = 0;  // skin height
     int W = 0;  // skin width
     int th = 0; // tile height: H / 3
