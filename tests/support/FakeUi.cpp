@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -98,4 +99,26 @@ int FakeUi::exec(QDialog& dialog)
     const int result = dialog.result();
     dialog.hide();
     return result;
+}
+
+void FakeUi::showPreview(QWidget*, const ui::PageSource& pages)
+{
+    previews.push_back(pages.clone());
+}
+
+bool FakeUi::choosePrintPages(QWidget*, QPrinter& printer, int pageCount)
+{
+    printRequests << pageCount;
+    auto answer = takeFirst(printAnswers_);
+    if (!answer) {
+        unexpected << QStringLiteral("print dialog");
+        return false;
+    }
+    if (answer->confirm && answer->from > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(answer->from, answer->to);
+    } else if (answer->confirm) {
+        printer.setPrintRange(QPrinter::AllPages);
+    }
+    return answer->confirm;
 }

@@ -5,14 +5,17 @@
 
 #include "toolkit/ui/Application.h"
 #include "toolkit/ui/Error.h"
+#include "toolkit/ui/PageSource.h"
 #include "toolkit/ui/Ui.h"
 
 #include <functional>
+#include <memory>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QtTest/QtTest>
 #include <QUrl>
+#include <vector>
 
 class FakeUi : public ui::Ui {
 public:
@@ -50,6 +53,12 @@ public:
     // The next modal window is shown, not modally, `handler` acts on it (clicks
     // its buttons, ...) and its result code is what exec returns.
     void answerDialog(std::function<void(QDialog&)> handler) { dialogAnswers_ << handler; }
+    // The next print dialog: confirmed or cancelled; confirmed with `from`
+    // above 0, it asks for the pages from `from` to `to` (from 1).
+    void answerPrintPages(bool confirm, int from = 0, int to = 0)
+    {
+        printAnswers_.append({confirm, from, to});
+    }
 
     int beeps = 0;
     QList<Message> messages;
@@ -59,6 +68,9 @@ public:
     QList<QUrl> openedUrls;
     QList<HelpRequest> helpRequests;
     QStringList dialogs; // objectName, else class name, of each modal window run
+    // Each report preview asked for, as a copy of its pages; no window opens.
+    std::vector<std::unique_ptr<ui::PageSource>> previews;
+    QList<int> printRequests; // the page count of each print dialog
     QStringList unexpected;
 
     void beep() override;
@@ -72,8 +84,15 @@ public:
     void openUrl(const QUrl& address) override;
     void showHelp(QWidget* parent, const QString& helpFile, const QString& topic) override;
     int exec(QDialog& dialog) override;
+    void showPreview(QWidget* parent, const ui::PageSource& pages) override;
+    bool choosePrintPages(QWidget* parent, QPrinter& printer, int pageCount) override;
 
 private:
+    struct PrintAnswer {
+        bool confirm;
+        int from;
+        int to;
+    };
     ui::Ui* previous_;
     QList<ui::Button> messageAnswers_;
     QStringList openAnswers_;
@@ -82,6 +101,7 @@ private:
     QList<bool> printerAnswers_;
     QStringList urlFailures_;
     QList<std::function<void(QDialog&)>> dialogAnswers_;
+    QList<PrintAnswer> printAnswers_;
 };
 
 // A QtTest main() that runs the test object under the program's application

@@ -2,9 +2,12 @@
 #include "toolkit/ui/Ui.h"
 
 #include "toolkit/ui/ErrorText.h"
+#include "toolkit/ui/PreviewWindow.h"
 #include "toolkit/ui/QtUi.h"
 
+#include <algorithm>
 #include <QApplication>
+#include <QPrintDialog>
 #include <QWidget>
 
 namespace ui {
@@ -20,6 +23,22 @@ QWidget* boxOwner()
 }
 
 } // namespace
+
+void Ui::showPreview(QWidget* parent, const PageSource& pages)
+{
+    PreviewWindow window(pages, parent);
+    exec(window);
+}
+
+bool Ui::choosePrintPages(QWidget* parent, QPrinter& printer, int pageCount)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Imprimer"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, std::max(1, pageCount));
+    return exec(dialog) == QDialog::Accepted;
+}
 
 Ui& current()
 {

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace ui {
 
+class PageSource;
+
 enum class Icon { None, Information, Warning, Question, Stop };
 
 enum class Button {
@@ -74,6 +76,14 @@ public:
     virtual void showHelp(QWidget* parent, const QString& helpFile, const QString& topic) = 0;
     // Runs a window modally and returns its result code.
     virtual int exec(QDialog& dialog) = 0;
+    // Shows a report's pages in the preview window and returns when the user
+    // has closed it; printing and export are done from inside it. The window
+    // runs through exec().
+    virtual void showPreview(QWidget* parent, const PageSource& pages);
+    // Asks which of the `pageCount` pages to print, and how many copies, on
+    // `printer`; true when confirmed, and then `printer` holds the choice.
+    // Qt's print dialog runs through exec().
+    virtual bool choosePrintPages(QWidget* parent, QPrinter& printer, int pageCount);
 };
 
 // The seam in force: the one installed last, else Qt's.

@@ -1,0 +1,37 @@
+// A prepared report: its page set-up and its pages. It is a plain value;
+// rich texts are shared, read-only, between the pages that show them.
+#pragma once
+
+#include "toolkit/bands/Page.h"
+#include "toolkit/bands/PageSetup.h"
+#include "toolkit/ui/PageSource.h"
+
+#include <vector>
+
+namespace bands {
+
+class Document : public ui::PageSource {
+public:
+    Document(const PageSetup& setup, const QString& title) : setup_(setup), title_(title) {}
+
+    const PageSetup& setup() const { return setup_; }
+    std::vector<Page>& pages() { return pages_; }
+    const std::vector<Page>& pages() const { return pages_; }
+    const Page& page(int index) const { return pages_.at(size_t(index)); }
+
+    int pageCount() const override { return int(pages_.size()); }
+    QSizeF pageSize(int) const override { return setup_.paper; }
+    void paintPage(QPainter& painter, int index, const QRectF& target) const override;
+    QString title() const override { return title_; }
+    std::unique_ptr<ui::PageSource> clone() const override
+    {
+        return std::make_unique<Document>(*this);
+    }
+
+private:
+    PageSetup setup_;
+    QString title_;
+    std::vector<Page> pages_;
+};
+
+} // namespace bands

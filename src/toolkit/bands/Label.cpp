@@ -1,0 +1,13 @@
+// A label's text.
+#include "toolkit/bands/Label.h"
+
+namespace bands {
+
+Label::Label(Band* band) : TextElement(band) {}
+
+QString Label::text(const PrintContext&) const
+{
+    return caption_;
+}
+
+} // namespace bands

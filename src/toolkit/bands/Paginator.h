@@ -1,0 +1,44 @@
+// Lays the bands of a report out into pages: the column header at the top of
+// every page, the detail rows below it, the page footer at the bottom of every
+// page. A detail band that does not fit goes to the next page whole when it
+// would fit there; a band taller than a page is cut, between the lines of its
+// rich texts, and continues on the next page (after the column header, unless
+// the band cut is the column header itself).
+#pragma once
+
+#include "toolkit/bands/Band.h"
+#include "toolkit/bands/Document.h"
+
+namespace bands {
+
+class Report;
+
+class Paginator {
+public:
+    Paginator(const Report& report, Document& document, const QDate& today);
+
+    void startPage();
+    void placeDetail(); // the detail band for the current row
+    void finish();      // closes the last page
+
+private:
+    void newPage(bool withHeader);
+    void finishPage();
+    void flow(BandContent content, bool isHeader);
+    void place(const BandContent& content, double top);
+    PrintContext context() const;
+    double bodyBottom() const;
+
+    const Report& report_;
+    Document& document_;
+    QDate today_;
+    const Band* header_;
+    const Band* detail_;
+    const Band* footer_;
+    int pageNumber_ = 0;
+    double y_ = 0;       // where the next band goes
+    double flowTop_ = 0; // below the column header of the current page
+    bool pageOpen_ = false;
+};
+
+} // namespace bands

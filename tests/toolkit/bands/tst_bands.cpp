@@ -1,0 +1,536 @@
+// The report engine on an in-memory record source: pages and what repeats on
+// them, the walk of the record source, growing and cut rich texts, text
+// placement, expressions, picture placement and painting at any resolution.
+#include "toolkit/bands/DataText.h"
+#include "toolkit/bands/Error.h"
+#include "toolkit/bands/Expression.h"
+#include "toolkit/bands/Label.h"
+#include "toolkit/bands/Picture.h"
+#include "toolkit/bands/Report.h"
+#include "toolkit/bands/RichText.h"
+#include "toolkit/bands/Units.h"
+#include "toolkit/dataset/DataSource.h"
+#include "toolkit/dataset/Error.h"
+#include "toolkit/dataset/FieldDataLink.h"
+#include "toolkit/dataset/MemData.h"
+#include "toolkit/ui/Fonts.h"
+
+#include <cmath>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtTest>
+
+using namespace bands;
+
+namespace {
+
+constexpr double kHeader = 20;
+constexpr double kDetail = 6;
+constexpr double kFooter = 7;
+// 297 - 2 x 10 margins - header - footer = 250 mm for rows of 6 mm.
+constexpr int kRowsPerPage = 41;
+constexpr double kEps = 1e-6;
+
+// A list report over rows of NAME (text) and BODY (memo).
+struct ListReport {
+    ds::MemData data;
+    ds::DataSource source;
+    Report report;
+    Band* header;
+    Label* title;
+    Band* detail;
+    DataText* name;
+    Band* footer;
+    Expression* pageNumber;
+
+    explicit ListReport(int rows)
+    {
+        ds::FieldDef nameField;
+        nameField.name = QStringLiteral("NAME");
+        nameField.size = 100;
+        data.addField(nameField);
+        ds::FieldDef bodyField;
+        bodyField.name = QStringLiteral("BODY");
+        bodyField.type = ds::FieldType::Memo;
+        data.addField(bodyField);
+        data.open();
+        for (int i = 0; i < rows; ++i)
+            addRow(QStringLiteral("Ligne %1").arg(i + 1, 5, 10, QChar(u'0')));
+        source.setDataSet(&data);
+        report.setDataSet(&data);
+
+        header = new Band(BandKind::ColumnHeader, &report);
+        header->setObjectName(QStringLiteral("Header"));
+        header->setHeight(kHeader);
+        title = new Label(header);
+        title->setObjectName(QStringLiteral("Title"));
+        title->setPosition(50, 1);
+        title->setCaption(QStringLiteral("Liste"));
+        detail = new Band(BandKind::Detail, &report);
+        detail->setHeight(kDetail);
+        name = new DataText(detail);
+        name->setObjectName(QStringLiteral("Name"));
+        name->setDataSource(&source);
+        name->setDataField(QStringLiteral("NAME"));
+        footer = new Band(BandKind::PageFooter, &report);
+        footer->setObjectName(QStringLiteral("Footer"));
+        footer->setHeight(kFooter);
+        footer->setTopLine(true);
+        pageNumber = new Expression(footer);
+        pageNumber->setObjectName(QStringLiteral("PageNumber"));
+        pageNumber->setAlignment(Qt::AlignRight);
+        pageNumber->setAlignToBand(true);
+        pageNumber->setExpression(QStringLiteral("'Page ' + PageNumber"));
+    }
+
+    void addRow(const QString& text, const QString& body = {})
+    {
+        data.append();
+        data.fieldByName(QStringLiteral("NAME")).setAsString(text);
+        data.fieldByName(QStringLiteral("BODY")).setAsString(body);
+        data.post();
+    }
+};
+
+QString lines(int count, const QString& prefix)
+{
+    QStringList all;
+    for (int i = 1; i <= count; ++i)
+        all << QStringLiteral("%1 %2").arg(prefix).arg(i);
+    return all.join(u'\n');
+}
+
+// The ink of an image: the rectangle of its non-white pixels.
+QRect ink(const QImage& image)
+{
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QImage render(const Document& document, int page, double dpi)
+{
+    const double perMm = dpi / 25.4;
+    QImage image(qRound(210 * perMm), qRound(297 * perMm), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.paintPage(painter, page, QRectF(0, 0, image.width(), image.height()));
+    return image;
+}
+
+} // namespace
+
+class TestBands : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::registerFonts(); }
+    void pagesRepeatHeaderAndFooter_data();
+    void pagesRepeatHeaderAndFooter();
+    void emptySourceWithoutPrintIfEmptyGivesNoPage();
+    void walkIsQuietAndEndsOnLastRow();
+    void failedWalkEnablesControlsAgain();
+    void growingRichTextPushesWhatLiesBelow();
+    void longRichTextContinuesOnNextPages_data();
+    void longRichTextContinuesOnNextPages();
+    void richTextReadsRtfOrPlainText();
+    void textPlacement_data();
+    void textPlacement();
+    void expressions_data();
+    void expressions();
+    void picturePlacement_data();
+    void picturePlacement();
+    void paintingKeepsMillimetresAtAnyResolution();
+};
+
+void TestBands::pagesRepeatHeaderAndFooter_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("no row, printed if empty") << 0 << 1;
+    QTest::newRow("one row") << 1 << 1;
+    QTest::newRow("a full page") << kRowsPerPage << 1;
+    QTest::newRow("one row more") << kRowsPerPage + 1 << 2;
+    QTest::newRow("three pages and a bit") << 3 * kRowsPerPage + 5 << 4;
+}
+
+void TestBands::pagesRepeatHeaderAndFooter()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    ListReport list(rows);
+    const auto document = list.report.prepare();
+    QCOMPARE(document->pageCount(), pages);
+
+    const double footerTop = 297 - 10 - kFooter;
+    int row = 0;
+    for (int p = 0; p < pages; ++p) {
+        const Page& page = document->page(p);
+        const TextItem* title = page.find<TextItem>(QStringLiteral("Title"));
+        QVERIFY(title);
+        QCOMPARE(title->rect.topLeft(), QPointF(60, 11));
+
+        const TextItem* number = page.find<TextItem>(QStringLiteral("PageNumber"));
+        QVERIFY(number);
+        QCOMPARE(number->text, QStringLiteral("Page %1").arg(p + 1));
+        QVERIFY(std::abs(number->rect.right() - 200) < 1e-3); // the band's right edge
+        QCOMPARE(number->rect.top(), footerTop);
+        const LineItem* line = page.find<LineItem>(QStringLiteral("Footer"));
+        QVERIFY(line);
+        QCOMPARE(line->line, QLineF(10, footerTop, 200, footerTop));
+
+        // Rows follow the header in order, none lost, none twice, none
+        // reaching into the footer.
+        double y = 10 + kHeader;
+        for (const TextItem* text : page.all<TextItem>()) {
+            if (text->element != QStringLiteral("Name")) continue;
+            ++row;
+            QCOMPARE(text->text, QStringLiteral("Ligne %1").arg(row, 5, 10, QChar(u'0')));
+            QCOMPARE(text->rect.left(), 10.0);
+            QVERIFY(std::abs(text->rect.top() - y) < 1e-6);
+            QVERIFY(text->rect.top() + kDetail <= footerTop + kEps);
+            y += kDetail;
+        }
+    }
+    QCOMPARE(row, rows);
+}
+
+void TestBands::emptySourceWithoutPrintIfEmptyGivesNoPage()
+{
+    ListReport list(0);
+    list.report.setPrintIfEmpty(false);
+    QCOMPARE(list.report.prepare()->pageCount(), 0);
+}
+
+void TestBands::walkIsQuietAndEndsOnLastRow()
+{
+    ListReport list(100);
+    list.data.moveTo(10);
+    int changes = 0;
+    ds::FieldDataLink link;
+    link.setDataSource(&list.source);
+    link.setFieldName(QStringLiteral("NAME"));
+    link.onDataChange = [&] { ++changes; };
+    changes = 0;
+
+    list.report.prepare();
+    // The controls heard one change, after the walk, not one per row.
+    QCOMPARE(changes, 1);
+    QCOMPARE(list.data.currentRow(), 99);
+    QVERIFY(list.data.atLast());
+    QVERIFY(!list.data.controlsDisabled());
+}
+
+void TestBands::failedWalkEnablesControlsAgain()
+{
+    ListReport list(3);
+    list.name->setDataField(QStringLiteral("NO_SUCH_FIELD"));
+    QVERIFY_THROWS_EXCEPTION(ds::Error, list.report.prepare());
+    QVERIFY(!list.data.controlsDisabled());
+}
+
+void TestBands::growingRichTextPushesWhatLiesBelow()
+{
+    ListReport list(1);
+    list.data.first();
+    list.data.edit();
+    list.data.fieldByName(QStringLiteral("BODY")).setAsString(lines(40, QStringLiteral("ligne")));
+    list.data.post();
+    list.header->setHeight(100);
+    auto* body = new RichText(list.header);
+    body->setObjectName(QStringLiteral("Body"));
+    body->setGeometry(0, 10, 80, 20);
+    body->setDataSource(&list.source);
+    body->setDataField(QStringLiteral("BODY"));
+    auto* below = new Label(list.header);
+    below->setObjectName(QStringLiteral("Below"));
+    below->setPosition(5, 40);
+    below->setCaption(QStringLiteral("dessous"));
+    auto* beside = new Label(list.header);
+    beside->setObjectName(QStringLiteral("Beside"));
+    beside->setPosition(100, 40);
+    beside->setCaption(QStringLiteral("à côté"));
+
+    const auto document = list.report.prepare();
+    const Page& page = document->page(0);
+    const RichTextItem* text = page.find<RichTextItem>(QStringLiteral("Body"));
+    QVERIFY(text);
+    const double growth = text->rect.height() - 20;
+    QVERIFY(growth > 20); // 40 lines of 8 points do not fit in 20 mm
+    QCOMPARE(text->text(), lines(40, QStringLiteral("ligne")));
+    QVERIFY(std::abs(page.find<TextItem>(QStringLiteral("Below"))->rect.top() - (50 + growth)) <
+            1e-6);
+    QCOMPARE(page.find<TextItem>(QStringLiteral("Beside"))->rect.top(), 50.0);
+    // The band grew as much: the first row starts below it.
+    const TextItem* row = page.find<TextItem>(QStringLiteral("Name"));
+    QVERIFY(std::abs(row->rect.top() - (10 + 100 + growth)) < 1e-6);
+}
+
+void TestBands::longRichTextContinuesOnNextPages_data()
+{
+    QTest::addColumn<bool>("inHeader");
+    QTest::newRow("cut column header") << true;
+    QTest::newRow("cut detail") << false;
+}
+
+void TestBands::longRichTextContinuesOnNextPages()
+{
+    QFETCH(bool, inHeader);
+    ListReport list(1);
+    const QString all = lines(200, QStringLiteral("Étape"));
+    list.data.first();
+    list.data.edit();
+    list.data.fieldByName(QStringLiteral("BODY")).setAsString(all);
+    list.data.post();
+    Band* band = inHeader ? list.header : list.detail;
+    band->setHeight(inHeader ? 60 : 30);
+    auto* body = new RichText(band);
+    body->setObjectName(QStringLiteral("Body"));
+    body->setGeometry(0, inHeader ? 30 : 0, 150, 20);
+    body->setDataSource(&list.source);
+    body->setDataField(QStringLiteral("BODY"));
+    auto* after = new Label(band);
+    after->setObjectName(QStringLiteral("After"));
+    after->setPosition(0, inHeader ? 55 : 21);
+    after->setCaption(QStringLiteral("Fin"));
+
+    const auto document = list.report.prepare();
+    QVERIFY(document->pageCount() >= 3);
+    QStringList shown;
+    const double footerTop = 297 - 10 - kFooter;
+    for (int p = 0; p < document->pageCount(); ++p) {
+        const Page& page = document->page(p);
+        QCOMPARE(page.find<TextItem>(QStringLiteral("PageNumber"))->text,
+                 QStringLiteral("Page %1").arg(p + 1));
+        // The header repeats over continued rows, not over its own rest.
+        QCOMPARE(page.find<TextItem>(QStringLiteral("Title")) != nullptr, p == 0 || !inHeader);
+        const RichTextItem* slice = page.find<RichTextItem>(QStringLiteral("Body"));
+        QVERIFY(slice);
+        QVERIFY(slice->rect.top() >= 10 - kEps);
+        QVERIFY(slice->rect.bottom() <= footerTop + kEps);
+        if (p > 0 && inHeader) QCOMPARE(slice->rect.top(), 10.0);
+        shown << slice->text();
+    }
+    // Every line once, in order, none cut in two.
+    QCOMPARE(shown.join(u'\n'), all);
+    // What lay below the text follows it on the last page.
+    const Page& last = document->pages().back();
+    const TextItem* end = last.find<TextItem>(QStringLiteral("After"));
+    QVERIFY(end);
+    QVERIFY(end->rect.top() >=
+            last.find<RichTextItem>(QStringLiteral("Body"))->rect.bottom() - kEps);
+}
+
+void TestBands::richTextReadsRtfOrPlainText()
+{
+    ListReport list(0);
+    list.addRow(QStringLiteral("rtf"),
+                QString::fromLatin1("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 "
+                                    "Arial;}}\\pard\\b Cr\\'e8me\\b0\\par de cassis\\par}"));
+    list.addRow(QStringLiteral("texte"), QStringLiteral("{pas du RTF}\nsur deux lignes"));
+    list.addRow(QStringLiteral("vide"), QString());
+    list.detail->setHeight(20);
+    auto* body = new RichText(list.detail);
+    body->setObjectName(QStringLiteral("Body"));
+    body->setGeometry(40, 0, 100, 15);
+    body->setDataSource(&list.source);
+    body->setDataField(QStringLiteral("BODY"));
+
+    const auto document = list.report.prepare();
+    const auto slices = document->page(0).all<RichTextItem>();
+    QCOMPARE(slices.size(), size_t(3));
+    QCOMPARE(slices[0]->text(), QStringLiteral("Crème\nde cassis"));
+    QCOMPARE(slices[1]->text(), QStringLiteral("{pas du RTF}\nsur deux lignes"));
+    QCOMPARE(slices[2]->text(), QString());
+    // Short texts keep their box.
+    QCOMPARE(slices[0]->rect, QRectF(50, 30, 100, 15));
+}
+
+void TestBands::textPlacement_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("toBand");
+    QTest::addColumn<double>("boxLeft");
+    QTest::addColumn<QString>("expectedLeft"); // "box", "right of band", "right of box", "centre"
+    QTest::newRow("auto-size at its place")
+        << "Date :" << true << int(Qt::AlignLeft) << false << 171.4 << "box";
+    QTest::newRow("against the band's right edge")
+        << "Page 12" << true << int(Qt::AlignRight) << true << 0.0 << "right of band";
+    QTest::newRow("centred in the band")
+        << "Titre" << true << int(Qt::AlignHCenter) << true << 0.0 << "centre";
+    QTest::newRow("right in a fixed box")
+        << "12,5" << false << int(Qt::AlignRight) << false << 20.0 << "right of box";
+}
+
+void TestBands::textPlacement()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, autoSize);
+    QFETCH(int, alignment);
+    QFETCH(bool, toBand);
+    QFETCH(double, boxLeft);
+    QFETCH(QString, expectedLeft);
+    ListReport list(0);
+    auto* label = new Label(list.header);
+    label->setObjectName(QStringLiteral("Probe"));
+    label->setCaption(caption);
+    label->setAutoSize(autoSize);
+    label->setGeometry(boxLeft, 2.1, 30, 5);
+    label->setAlignment(Qt::Alignment(alignment));
+    label->setAlignToBand(toBand);
+    label->setFont(reportFont(QStringLiteral("Arial"), 12));
+
+    const TextItem* text = list.report.prepare()->page(0).find<TextItem>(QStringLiteral("Probe"));
+    QVERIFY(text);
+    const double width = textWidth(label->font(), caption);
+    QVERIFY(width > 1);
+    QCOMPARE(text->text, caption);
+    QVERIFY(std::abs(text->rect.width() - width) < 1e-6);
+    QCOMPARE(text->rect.top(), 12.1);
+    double left = 10 + boxLeft;
+    if (expectedLeft == QLatin1String("right of band"))
+        left = 200 - width;
+    else if (expectedLeft == QLatin1String("centre"))
+        left = 10 + (190 - width) / 2;
+    else if (expectedLeft == QLatin1String("right of box"))
+        left = 10 + boxLeft + 30 - width;
+    QVERIFY2(std::abs(text->rect.left() - left) < 1e-6,
+             qPrintable(QStringLiteral("%1 instead of %2").arg(text->rect.left()).arg(left)));
+}
+
+void TestBands::expressions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("onPageThree");
+    QTest::newRow("page number") << "'Page ' + PageNumber" << true << "Page 3";
+    QTest::newRow("no spaces, any case") << "'p.'+pagenumber" << true << "p.3";
+    QTest::newRow("quote in a text") << "'l''été'" << true << "l'été";
+    QTest::newRow("number alone") << "PageNumber" << true << "3";
+    QTest::newRow("dangling plus") << "'Page ' +" << false << "";
+    QTest::newRow("unknown name") << "'Page ' + PageCount" << false << "";
+    QTest::newRow("unclosed text") << "'Page " << false << "";
+    QTest::newRow("no operator") << "'a' PageNumber" << false << "";
+    QTest::newRow("other operator") << "'a' - 'b'" << false << "";
+}
+
+void TestBands::expressions()
+{
+    QFETCH(QString, expression);
+    QFETCH(bool, valid);
+    QFETCH(QString, onPageThree);
+    ListReport list(3 * kRowsPerPage);
+    if (!valid) {
+        QVERIFY_THROWS_EXCEPTION(bands::Error, list.pageNumber->setExpression(expression));
+        // The last good expression stays in force.
+        QCOMPARE(list.pageNumber->expression(), QStringLiteral("'Page ' + PageNumber"));
+        return;
+    }
+    list.pageNumber->setExpression(expression);
+    const auto document = list.report.prepare();
+    QCOMPARE(document->page(2).find<TextItem>(QStringLiteral("PageNumber"))->text, onPageThree);
+}
+
+void TestBands::picturePlacement_data()
+{
+    QTest::addColumn<QSize>("pixels"); // at 96 dpi: 96 pixels are 25.4 mm
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<QRectF>("placed");
+    const QRectF box(100, 50, 50.8, 101.6); // 192 x 384 pixels at 96 dpi
+    QTest::newRow("small, as it is")
+        << QSize(96, 96) << false << false << false << QRectF(100, 50, 25.4, 25.4);
+    QTest::newRow("small, centred")
+        << QSize(96, 96) << false << true << false << QRectF(112.7, 88.1, 25.4, 25.4);
+    QTest::newRow("stretched keeps its shape, centred")
+        << QSize(96, 48) << true << true << true << QRectF(100, 88.1, 50.8, 25.4);
+    QTest::newRow("too large, scaled down")
+        << QSize(384, 384) << false << false << false << QRectF(100, 50, 50.8, 50.8);
+    QTest::newRow("auto-size keeps its size")
+        << QSize(384, 96) << true << false << false << QRectF(100, 50, 101.6, 25.4);
+}
+
+void TestBands::picturePlacement()
+{
+    QFETCH(QSize, pixels);
+    QFETCH(bool, autoSize);
+    QFETCH(bool, center);
+    QFETCH(bool, stretch);
+    QFETCH(QRectF, placed);
+    ListReport list(0);
+    auto* picture = new Picture(list.header);
+    picture->setObjectName(QStringLiteral("Picture"));
+    picture->setGeometry(100, 50, 50.8, 101.6);
+    picture->setAutoSize(autoSize);
+    picture->setCenter(center);
+    picture->setStretch(stretch);
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.setDotsPerMeterX(3780); // 96 dpi
+    image.setDotsPerMeterY(3780);
+    picture->setImage(image);
+
+    const PictureItem* item =
+        list.report.prepare()->page(0).find<PictureItem>(QStringLiteral("Picture"));
+    QVERIFY(item);
+    const QRectF expected = placed.translated(10, 10);
+    QVERIFY2(std::abs(item->rect.left() - expected.left()) < 0.05 &&
+                 std::abs(item->rect.top() - expected.top()) < 0.05 &&
+                 std::abs(item->rect.width() - expected.width()) < 0.05 &&
+                 std::abs(item->rect.height() - expected.height()) < 0.05,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(item->rect.left())
+                            .arg(item->rect.top())
+                            .arg(item->rect.width())
+                            .arg(item->rect.height())));
+}
+
+void TestBands::paintingKeepsMillimetresAtAnyResolution()
+{
+    ListReport list(0);
+    list.footer->setTopLine(false);
+    list.pageNumber->setExpression(QStringLiteral("''"));
+    list.title->setCaption(QStringLiteral("HHHH"));
+    list.title->setFont(reportFont(QStringLiteral("Arial"), 24));
+    const auto document = list.report.prepare();
+    const double capHeight =
+        dotsToMm(QFontMetricsF(list.title->font(), measuringDevice()).capHeight());
+
+    for (const double dpi : {72.0, 150.0, 600.0}) {
+        const double perMm = dpi / 25.4;
+        const QRect box = ink(render(*document, 0, dpi));
+        QVERIFY(box.isValid());
+        const double left = box.left() / perMm;
+        const double top = box.top() / perMm;
+        const double width = box.width() / perMm;
+        const double height = box.height() / perMm;
+        const double baseline = 11 + ascent(list.title->font());
+        const QString where = QStringLiteral("%1 dpi: %2, %3, %4 x %5 mm")
+                                  .arg(dpi)
+                                  .arg(left)
+                                  .arg(top)
+                                  .arg(width)
+                                  .arg(height);
+        const double pixel = 1.5 / perMm;
+        QVERIFY2(std::abs(left - 60.6) < 0.5 + pixel, qPrintable(where)); // H's side bearing
+        QVERIFY2(std::abs(top + height - baseline) < pixel, qPrintable(where));
+        QVERIFY2(std::abs(height - capHeight) < 0.2 + pixel, qPrintable(where));
+        // H is symmetric: the ink is the advance less a side bearing each end.
+        const double advance = textWidth(list.title->font(), QStringLiteral("HHHH"));
+        QVERIFY2(std::abs(width - (advance - 2 * (left - 60))) < 2 * pixel, qPrintable(where));
+    }
+}
+
+QTEST_MAIN(TestBands)
+#include "tst_bands.moc"
