@@ -1,0 +1,35 @@
+// The printed list of families: every family, one line each, in name order,
+// under the title "Liste des familles". Never shown itself: callers ask its
+// QuickRep1 for a preview.
+#pragma once
+
+#include "toolkit/bands/Band.h"
+#include "toolkit/bands/DataText.h"
+#include "toolkit/bands/Expression.h"
+#include "toolkit/bands/Label.h"
+#include "toolkit/bands/Report.h"
+#include "toolkit/bands/SystemDate.h"
+
+#include <QObject>
+
+class QWidget;
+
+class TFrmEditFamille : public QObject {
+    Q_OBJECT
+public:
+    // The owner is the window that prints; the preview opens over it.
+    explicit TFrmEditFamille(QWidget* owner);
+
+    bands::Report* QuickRep1;
+
+    bands::Band* ColumnHeaderBand1;
+    bands::Label* QRLabel1;
+    bands::Label* QRLabel2;
+    bands::SystemDate* QRSysData1;
+
+    bands::Band* DetailBand1;
+    bands::DataText* QRDBText1;
+
+    bands::Band* PageFooterBand1;
+    bands::Expression* QRExpr1;
+};
