@@ -606,9 +606,17 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::Ilvl:
         para.level = std::clamp(param, 0, 8);
         break;
-    case Kw::Plain:
+    case Kw::Plain: {
+        // RTF's own defaults, as the rich edit applies them: plain 12 pt text
+        // in the automatic colour; the font stays.
+        const int font = ch.font;
         ch = CharState{};
+        ch.font = font;
+        ch.halfPoints = 24;
+        ch.bold = ch.italic = ch.underline = ch.strike = 0;
+        ch.vertical = 0;
         break;
+    }
     case Kw::F:
         if (s.dest == Dest::FontTable) {
             auto found = fontIndex_.constFind(param);

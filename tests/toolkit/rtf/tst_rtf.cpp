@@ -247,6 +247,15 @@ void TestRtf::unsetAttributesFollowTheDocumentDefault()
     QCOMPARE(f.family(), QString("Times New Roman"));
     QCOMPARE(f.pointSizeF(), 20.0);
     QVERIFY(f.bold());
+
+    // \plain gives RTF's own defaults instead (Word writes it everywhere):
+    // plain 12 pt, the font kept, the colour still automatic.
+    rtf::read("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs40\\i\\plain simple\\par}", doc);
+    f = fontAt(doc, 0, 0);
+    QCOMPARE(f.family(), QString("Times New Roman"));
+    QCOMPARE(f.pointSizeF(), 12.0);
+    QVERIFY(!f.bold() && !f.italic() && !f.underline());
+    QVERIFY(!colorAt(doc, 0, 0).isValid());
 }
 
 void TestRtf::damagedInput_data()
