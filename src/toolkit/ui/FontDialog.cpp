@@ -30,6 +30,11 @@ FontDialog::FontDialog(const FontChoice& initial, QWidget* parent) : QFontDialog
     QFont font = initial.font;
     if (font.pointSizeF() <= 0 && font.pixelSize() > 0)
         font.setPointSizeF(font.pixelSize() * 72.0 / logicalDpiY());
+    // A typeface shown through its look-alike ("MS Sans Serif") is listed
+    // under the look-alike's name; kept unchanged, it keeps its own name.
+    requestedFamily_ = font.family();
+    shownFamily_ = QFontInfo(font).family();
+    font.setFamily(shownFamily_);
     setCurrentFont(font);
 
     // The effects box is the group that holds the strike-out and underline
@@ -61,7 +66,9 @@ FontDialog::FontDialog(const FontChoice& initial, QWidget* parent) : QFontDialog
 
 FontChoice FontDialog::choice() const
 {
-    return {currentFont(), color()};
+    QFont font = currentFont();
+    if (font.family() == shownFamily_) font.setFamily(requestedFamily_);
+    return {font, color()};
 }
 
 QColor FontDialog::color() const

@@ -25,6 +25,8 @@ private:
 
     QComboBox* colorBox_ = nullptr;
     QLineEdit* sample_ = nullptr;
+    QString requestedFamily_;
+    QString shownFamily_;
 };
 
 } // namespace ui

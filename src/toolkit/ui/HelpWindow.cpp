@@ -2,6 +2,7 @@
 #include "toolkit/ui/HelpWindow.h"
 
 #include "toolkit/ui/Error.h"
+#include "toolkit/ui/ErrorText.h"
 #include "toolkit/ui/Ui.h"
 
 #include <QDir>
@@ -86,8 +87,9 @@ HelpWindow* HelpWindow::showTopic(QWidget* owner, const QString& helpFile, const
         help->open(helpFile, topic);
     } catch (const Error& error) {
         if (created) delete help;
-        current().messageBox(owner, QStringLiteral("Aide"), QString::fromUtf8(error.what()),
-                             Icon::Warning, Button::Ok, Button::Ok);
+        current().messageBox(owner, QStringLiteral("Aide"),
+                             errorBoxText(QString::fromUtf8(error.what())), Icon::Warning,
+                             Button::Ok, Button::Ok);
         return nullptr;
     }
     help->show();

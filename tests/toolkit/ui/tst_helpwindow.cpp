@@ -103,6 +103,7 @@ void TestHelpWindow::missingFileIsReportedByTheHelpWindow()
     QVERIFY(
         fake.messages[0].text.startsWith(QStringLiteral("Impossible d'ouvrir le fichier d'aide")));
     QVERIFY(fake.messages[0].text.contains(missing));
+    QVERIFY(fake.messages[0].text.endsWith(QLatin1Char('.')));
 }
 
 void TestHelpWindow::seamShowsTheHelpWindow()

@@ -3,6 +3,7 @@
 #include "support/FakeUi.h"
 #include "toolkit/ui/FileFilter.h"
 #include "toolkit/ui/FontDialog.h"
+#include "toolkit/ui/Fonts.h"
 #include "toolkit/ui/QtUi.h"
 
 #include <functional>
@@ -173,6 +174,15 @@ void TestQtUi::fontDialogCarriesColour()
     colours->setCurrentIndex(colours->findText(QStringLiteral("Rouge")));
     QCOMPARE(dialog.choice().color, QColor(255, 0, 0));
     QCOMPARE(dialog.choice().font.family(), QStringLiteral("Liberation Sans"));
+
+    // A typeface shown through its look-alike is listed under the
+    // look-alike's name, and given back under its own when left unchanged.
+    ui::FontDialog substituted(
+        {ui::ownFont(QStringLiteral("MS Sans Serif"), 11, true), QColor(Qt::black)});
+    QCOMPARE(substituted.currentFont().family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(substituted.choice().font.family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(substituted.choice().font.bold());
+    QCOMPARE(substituted.choice().font.pointSize(), 8);
 
     // A colour outside the sixteen stays choosable.
     ui::FontDialog custom({QFont(), QColor(12, 34, 56)});
