@@ -245,6 +245,8 @@ void RichEdit::setNumbering(Numbering numbering)
 }
 
 // --- character attributes --------------------------------------------------
+// The setters merge into the selection, or into the format of the text
+// typed next when nothing is selected.
 
 CharacterAttributes RichEdit::selection() const
 {
@@ -271,51 +273,46 @@ CharacterAttributes RichEdit::selection() const
     return s;
 }
 
-void RichEdit::mergeSelectionFormat(const QTextCharFormat& format)
-{
-    mergeCurrentCharFormat(format);
-}
-
 void RichEdit::setSelectionFontName(const QString& name)
 {
     QTextCharFormat f;
     f.setFontFamilies(QStringList{name});
-    mergeSelectionFormat(f);
+    mergeCurrentCharFormat(f);
 }
 
 void RichEdit::setSelectionSize(int points)
 {
     QTextCharFormat f;
     f.setFontPointSize(std::clamp(points, 1, kMaxPoints));
-    mergeSelectionFormat(f);
+    mergeCurrentCharFormat(f);
 }
 
 void RichEdit::setSelectionColor(const QColor& color)
 {
     QTextCharFormat f;
     f.setForeground(color);
-    mergeSelectionFormat(f);
+    mergeCurrentCharFormat(f);
 }
 
 void RichEdit::setSelectionBold(bool on)
 {
     QTextCharFormat f;
     f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    mergeSelectionFormat(f);
+    mergeCurrentCharFormat(f);
 }
 
 void RichEdit::setSelectionItalic(bool on)
 {
     QTextCharFormat f;
     f.setFontItalic(on);
-    mergeSelectionFormat(f);
+    mergeCurrentCharFormat(f);
 }
 
 void RichEdit::setSelectionUnderline(bool on)
 {
     QTextCharFormat f;
     f.setFontUnderline(on);
-    mergeSelectionFormat(f);
+    mergeCurrentCharFormat(f);
 }
 
 void RichEdit::setSelectionFont(const QFont& font, const QColor& color)
@@ -329,7 +326,7 @@ void RichEdit::setSelectionFont(const QFont& font, const QColor& color)
     f.setFontUnderline(font.underline());
     f.setFontStrikeOut(font.strikeOut());
     if (color.isValid()) f.setForeground(color);
-    mergeSelectionFormat(f);
+    mergeCurrentCharFormat(f);
 }
 
 // --- selection and lines ---------------------------------------------------

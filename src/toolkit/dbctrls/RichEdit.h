@@ -128,6 +128,10 @@ public:
     // Replaces the content with plain text in the control's font.
     void setContentText(const QString& text);
 
+    // Runs the change notification as if the content had changed, for a
+    // command that wants its formatting treated as an edit.
+    void notifyChange() { change(); }
+
     // Where the text is laid out, in the editor's client coordinates (the
     // area inside the frame and scroll bars).
     QRect formattingRect() const;
@@ -161,7 +165,6 @@ private:
     bool loadRtf(const QByteArray& bytes);
     // Applies `change` to the block format of each paragraph of the selection.
     template <typename Change> void changeParagraphs(Change change);
-    void mergeSelectionFormat(const QTextCharFormat& format);
 
     bool plainTextStreaming_ = false;
     int silenced_ = 0; // while > 0, content changes are not reported one by one

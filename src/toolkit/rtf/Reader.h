@@ -134,7 +134,6 @@ private:
 
     bool paragraphPending_ = false; // \par seen; the next text opens a paragraph
     bool cellPending_ = false;      // \cell seen; the next text in the row needs a tab
-    bool blockHasText_ = false;
     QTextList* lastList_ = nullptr;
     int lastListKey_ = 0;
     int lastPnGroup_ = 0;
