@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -166,10 +165,6 @@ PreviewWindow::PreviewWindow(const PageSource& pages, QWidget* parent)
     view_ = new PageView(*this, scroll_);
     scroll_->setWidget(view_);
     layout->addWidget(scroll_, 1);
-
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    layout->addWidget(status);
 
     // Large enough to read a page of A4.
     const QRect screen =
