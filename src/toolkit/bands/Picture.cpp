@@ -50,6 +50,10 @@ Printed Picture::print(const PrintContext&) const
                        qCeil(placed.rect.height() * kMaxDotsPerMm));
     if (image.width() > enough.width() && image.height() > enough.height())
         image = image.scaled(enough, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The painters (PDF above all) work on 32-bit pixels; converting once
+    // here spares a conversion at every page painted.
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                          : QImage::Format_RGB32);
     printed.items.push_back(PictureItem{objectName(), placed.rect, image});
     return printed;
 }

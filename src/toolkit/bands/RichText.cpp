@@ -17,7 +17,8 @@ RichText::RichText(Band* band) : Element(band)
 
 Printed RichText::print(const PrintContext&) const
 {
-    auto document = std::make_unique<QTextDocument>();
+    const QRectF box = geometry();
+    auto document = RichTextLayout::newDocument(box.width());
     document->setDefaultFont(font_);
     const ds::DataSet* data = source_ ? source_->dataSet() : nullptr;
     if (data && data->active()) {
@@ -32,7 +33,6 @@ Printed RichText::print(const PrintContext&) const
         }
     }
 
-    const QRectF box = geometry();
     auto layout = std::make_shared<const RichTextLayout>(std::move(document), box.width());
     const double height = autoStretch_ ? std::max(box.height(), layout->height()) : box.height();
     Printed printed;

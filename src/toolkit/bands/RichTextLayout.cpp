@@ -13,16 +13,31 @@
 namespace bands {
 
 namespace {
+
 constexpr double kEpsilon = 1e-6;
+
+void prepareLayout(QTextDocument& document, double width)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    if (layout->paintDevice() != measuringDevice()) layout->setPaintDevice(measuringDevice());
+    if (document.documentMargin() != 0) document.setDocumentMargin(0);
+    if (document.textWidth() != mmToDots(width)) document.setTextWidth(mmToDots(width));
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> RichTextLayout::newDocument(double width)
+{
+    auto document = std::make_unique<QTextDocument>();
+    prepareLayout(*document, width);
+    return document;
 }
 
 RichTextLayout::RichTextLayout(std::unique_ptr<QTextDocument> document, double width)
     : document_(std::move(document)), width_(width)
 {
+    prepareLayout(*document_, width);
     QAbstractTextDocumentLayout* layout = document_->documentLayout();
-    layout->setPaintDevice(measuringDevice());
-    document_->setDocumentMargin(0);
-    document_->setTextWidth(mmToDots(width));
     height_ = dotsToMm(document_->size().height());
 
     for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {

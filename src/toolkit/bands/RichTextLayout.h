@@ -13,6 +13,9 @@ namespace bands {
 
 class RichTextLayout {
 public:
+    // A document ready to be filled and laid out `width` millimetres wide:
+    // filled before, it would be laid out twice.
+    static std::unique_ptr<QTextDocument> newDocument(double width);
     // Takes the document over and lays it out `width` millimetres wide,
     // without document margin.
     RichTextLayout(std::unique_ptr<QTextDocument> document, double width);
