@@ -1,0 +1,306 @@
+// The printed reports at scale: the family list of 10,000 families (239
+// pages) and a cocktail card whose preparation runs over three pages.
+// Measured: preparing the pages, writing them to PDF, painting them as the
+// preview does, per page; the heap a prepared page holds, the heap that
+// painting adds per page already painted, and the peak resident size.
+// The database is written once into /tmp/brimvale-bench-reports.gdb and
+// reused (delete it to rebuild); PDFs go to /tmp/brimvale-bench-*.pdf.
+#include "data/DataModule.h"
+#include "mkdb/Schema.h"
+#include "reports/EditFamille.h"
+#include "reports/EditFicheRecette.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/picture/Jpeg.h"
+#include "toolkit/ui/Fonts.h"
+#include "toolkit/ui/PreviewWindow.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kPath = QStringLiteral("/tmp/brimvale-bench-reports.gdb");
+constexpr int kFamilies = 10000;
+constexpr double kCardFamily = kFamilies + 1;
+constexpr double kCardCocktail = 1;
+
+QByteArray preparationRtf()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times New "
+                     "Roman;}}{\\colortbl;\\red0\\green0\\blue128;}\\pard ";
+    for (int i = 1; i <= 170; ++i) {
+        rtf += "\\b " + QByteArray::number(i) +
+               ".\\b0  M\\'e9langer \\i d\\'e9licatement\\i0  "
+               "le sirop, le jus de citron vert et le rhum ambr\\'e9";
+        if (i % 10 == 0) rtf += " \\cf1\\fs24 puis go\\'fbter\\cf0\\fs16";
+        rtf += "\\par ";
+    }
+    return rtf + "}";
+}
+
+QByteArray ingredientsRtf()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
+    for (int i = 1; i <= 12; ++i)
+        rtf += "\\b " + QByteArray::number(i) + " cl\\b0  d'ingr\\'e9dient\\par ";
+    return rtf + "}";
+}
+
+QByteArray photo()
+{
+    QImage image(800, 1200, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 800, 1200);
+    gradient.setColorAt(0, QColor(250, 230, 200));
+    gradient.setColorAt(1, QColor(180, 40, 60));
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    return picture::jpeg::encode(image, 85);
+}
+
+void buildDatabase()
+{
+    if (QFile::exists(kPath)) return;
+    mkdb::createDatabase(kPath, "sysdba", "vermouths");
+    db::Attachment a;
+    a.connect(kPath, "sysdba", "vermouths");
+    db::Transaction t;
+    t.start(a);
+    {
+        db::Statement fam(a, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (:K, :N)");
+        for (int i = 1; i <= kFamilies + 1; ++i) {
+            fam.setParam("K", double(i));
+            fam.setParam(
+                "N",
+                i <= kFamilies
+                    ? QStringLiteral("Famille de cocktails n\u00b0%1").arg(i, 5, 10, QChar(u'0'))
+                    : QStringLiteral("Zz planteurs"));
+            fam.execute(t);
+        }
+        db::Statement rec(a, "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, "
+                             "PERSONNES, TXT_ACCOMPAGNEMENT, DATE_CREATION, QUALITE, DIFFICULTE, "
+                             "INGREDIENTS, PREPARATION, IMAGE) values (:K, :F, :D, :P, :A, :DC, "
+                             "5, 3, :I, :PR, :IMG)");
+        rec.setParam("K", kCardCocktail);
+        rec.setParam("F", kCardFamily);
+        rec.setParam("D", QStringLiteral("Planteur des îles"));
+        rec.setParam("P", QStringLiteral("Pour 6 personnes"));
+        rec.setParam("A", QStringLiteral("Rondelles d'orange"));
+        rec.setParam("DC", QDate(2004, 7, 14));
+        rec.setParam("I", ingredientsRtf());
+        rec.setParam("PR", preparationRtf());
+        rec.setParam("IMG", photo());
+        rec.execute(t);
+        db::Statement gens(a, "SET GENERATOR GEN_FAMILLE TO 20000");
+        gens.execute(t);
+    }
+    t.commit();
+}
+
+long heapInUse()
+{
+    return long(mallinfo2().uordblks);
+}
+
+struct Module {
+    TDM dm;
+    Module()
+    {
+        buildDatabase();
+        dm.IBDatabase.connect(kPath, "sysdba", "vermouths");
+        dm.IBTransaction.start(dm.IBDatabase);
+        dm.IBFAMILLE->open();
+        dm.IBRECETTES->open();
+        dm.IBQUALITE->open();
+        dm.IBDIFFICULTE->open();
+        dm.IBFAMILLE->last(); // every family fetched once, outside the timings
+    }
+};
+
+Module& module()
+{
+    static Module m;
+    return m;
+}
+
+void showCard()
+{
+    TDM& dm = module().dm;
+    if (!dm.IBFAMILLE->locate("IDFAMILLE", kCardFamily) ||
+        !dm.IBRECETTES->locate("IDRECETTE", kCardCocktail))
+        throw std::runtime_error("card not found");
+}
+
+// Per-page figures shared by the benchmarks below.
+void countPages(benchmark::State& state, int pages)
+{
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["ms_per_page"] =
+        benchmark::Counter(double(pages) * double(state.iterations()) / 1000.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+std::unique_ptr<bands::Document> prepare(int report)
+{
+    module();
+    if (report == 0) {
+        TFrmEditFamille layout(nullptr);
+        return layout.QuickRep1->prepare();
+    }
+    showCard();
+    TFrmEditFicheRecette layout(nullptr);
+    return layout.QuickRep1->prepare();
+}
+
+const char* label(int report)
+{
+    return report == 0 ? "10,000 families" : "three-page card";
+}
+
+QString pdfPath(int report)
+{
+    return report == 0 ? QStringLiteral("/tmp/brimvale-bench-familles.pdf")
+                       : QStringLiteral("/tmp/brimvale-bench-fiche.pdf");
+}
+
+int expectedPages(int report)
+{
+    return report == 0 ? 239 : 3;
+}
+
+void BM_Prepare(benchmark::State& state)
+{
+    const int report = int(state.range(0));
+    module();
+    int pages = 0;
+    for (auto _ : state)
+        pages = prepare(report)->pageCount();
+    if (pages != expectedPages(report)) state.SkipWithError("unexpected page count");
+    countPages(state, pages);
+    state.SetLabel(label(report));
+}
+BENCHMARK(BM_Prepare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WritePdf(benchmark::State& state)
+{
+    const int report = int(state.range(0));
+    const auto document = prepare(report);
+    for (auto _ : state)
+        ui::writePdf(*document, pdfPath(report));
+    countPages(state, document->pageCount());
+    state.counters["pdf_bytes"] = double(QFile(pdfPath(report)).size());
+    state.SetLabel(label(report));
+}
+BENCHMARK(BM_WritePdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The card's three pages written ten times over into one PDF: what a page
+// costs once the document's one-time work (embedding its fonts, compressing
+// its picture) is done, compared with BM_WritePdf/1.
+void BM_WritePdfCardPagesRepeated(benchmark::State& state)
+{
+    const auto card = prepare(1);
+    bands::Document repeated(card->setup(), card->title());
+    for (int copy = 0; copy < 10; ++copy)
+        for (const bands::Page& page : card->pages())
+            repeated.pages().push_back(page);
+    for (auto _ : state)
+        ui::writePdf(repeated, QStringLiteral("/tmp/brimvale-bench-fiche-x10.pdf"));
+    countPages(state, repeated.pageCount());
+    state.SetLabel("three-page card, ten times");
+}
+BENCHMARK(BM_WritePdfCardPagesRepeated)->Unit(benchmark::kMillisecond);
+
+// The whole road of a report to PDF: the target is under 5 ms per page.
+void BM_PrepareAndWritePdf(benchmark::State& state)
+{
+    const int report = int(state.range(0));
+    module();
+    int pages = 0;
+    for (auto _ : state) {
+        const auto document = prepare(report);
+        ui::writePdf(*document, pdfPath(report));
+        pages = document->pageCount();
+    }
+    countPages(state, pages);
+    state.SetLabel(label(report));
+}
+BENCHMARK(BM_PrepareAndWritePdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A page as the preview paints it: the whole page on a screen of 96 dpi.
+void BM_PaintPreviewPage(benchmark::State& state)
+{
+    const int report = int(state.range(0));
+    const auto document = prepare(report);
+    QImage screen(794, 1123, QImage::Format_ARGB32_Premultiplied); // A4 at 96 dpi
+    int page = 0;
+    for (auto _ : state) {
+        screen.fill(Qt::white);
+        QPainter painter(&screen);
+        document->paintPage(painter, page, QRectF(screen.rect()));
+        page = (page + 1) % document->pageCount();
+    }
+    countPages(state, 1);
+    state.SetLabel(label(report));
+}
+BENCHMARK(BM_PaintPreviewPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Heap: what a prepared page holds, and what painting to PDF adds per page
+// once it is under way (it should not grow with the pages already painted).
+void BM_Memory(benchmark::State& state)
+{
+    const int report = int(state.range(0));
+    module();
+    if (report == 1) showCard();
+    double perPreparedPage = 0;
+    double perPaintedPage = 0;
+    for (auto _ : state) {
+        const long before = heapInUse();
+        const auto document = prepare(report);
+        const int pages = document->pageCount();
+        perPreparedPage = double(heapInUse() - before) / pages;
+
+        QPdfWriter writer(pdfPath(report));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        const QRectF paper(0, 0, writer.width(), writer.height());
+        const int settled = std::min(pages - 1, 2);
+        long atSettled = 0;
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0) writer.newPage();
+            document->paintPage(painter, i, paper);
+            if (i == settled) atSettled = heapInUse();
+        }
+        perPaintedPage =
+            pages - 1 > settled ? double(heapInUse() - atSettled) / (pages - 1 - settled) : 0;
+        painter.end();
+    }
+    state.counters["heap_per_prepared_page"] = perPreparedPage;
+    state.counters["heap_per_painted_page"] = perPaintedPage;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    state.SetLabel(label(report));
+}
+BENCHMARK(BM_Memory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::registerFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
