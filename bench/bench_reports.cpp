@@ -129,9 +129,14 @@ Module& module()
     return m;
 }
 
+// Puts the lists on the card's cocktail, unless they are there already:
+// locating among 10,000 families is no part of printing a card.
 void showCard()
 {
     TDM& dm = module().dm;
+    if (dm.IBFAMILLE->fieldByName("IDFAMILLE").asFloat() == kCardFamily &&
+        dm.IBRECETTES->fieldByName("IDRECETTE").asFloat() == kCardCocktail)
+        return;
     if (!dm.IBFAMILLE->locate("IDFAMILLE", kCardFamily) ||
         !dm.IBRECETTES->locate("IDRECETTE", kCardCocktail))
         throw std::runtime_error("card not found");
@@ -143,9 +148,6 @@ void countPages(benchmark::State& state, int pages)
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["ms_per_page"] =
-        benchmark::Counter(double(pages) * double(state.iterations()) / 1000.0,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 std::unique_ptr<bands::Document> prepare(int report)
@@ -254,33 +256,36 @@ BENCHMARK(BM_PaintPreviewPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Heap: what a prepared page holds, and what painting to PDF adds per page
 // once it is under way (it should not grow with the pages already painted).
+// The card's pages are painted forty times over, to have pages enough; the
+// first thirty pages bring in the fonts' glyphs and the picture.
 void BM_Memory(benchmark::State& state)
 {
     const int report = int(state.range(0));
     module();
-    if (report == 1) showCard();
     double perPreparedPage = 0;
     double perPaintedPage = 0;
     for (auto _ : state) {
         const long before = heapInUse();
         const auto document = prepare(report);
-        const int pages = document->pageCount();
-        perPreparedPage = double(heapInUse() - before) / pages;
+        perPreparedPage = double(heapInUse() - before) / document->pageCount();
 
+        std::vector<int> order;
+        for (int copy = 0; copy < (report == 1 ? 40 : 1); ++copy)
+            for (int i = 0; i < document->pageCount(); ++i)
+                order.push_back(i);
         QPdfWriter writer(pdfPath(report));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&writer);
         const QRectF paper(0, 0, writer.width(), writer.height());
-        const int settled = std::min(pages - 1, 2);
+        constexpr size_t kSettled = 29;
         long atSettled = 0;
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0) writer.newPage();
-            document->paintPage(painter, i, paper);
-            if (i == settled) atSettled = heapInUse();
+        for (size_t n = 0; n < order.size(); ++n) {
+            if (n > 0) writer.newPage();
+            document->paintPage(painter, order[n], paper);
+            if (n == kSettled) atSettled = heapInUse();
         }
-        perPaintedPage =
-            pages - 1 > settled ? double(heapInUse() - atSettled) / (pages - 1 - settled) : 0;
+        perPaintedPage = double(heapInUse() - atSettled) / double(order.size() - 1 - kSettled);
         painter.end();
     }
     state.counters["heap_per_prepared_page"] = perPreparedPage;

@@ -3,7 +3,6 @@
 
 #include "data/DataModule.h"
 #include "reports/ReportParts.h"
-#include "toolkit/picture/Error.h"
 
 #include <QWidget>
 
@@ -107,14 +106,11 @@ TFrmEditFicheRecette::TFrmEditFicheRecette(QWidget* owner) : QObject(owner)
                                 76.5, QStringLiteral("INGREDIENTS"));
 
     // The picture of the IMAGE column, placed by MyQRDBImage1 in its frame.
+    // It is bound when first printed: binding reads the picture, and reading
+    // it then again would decode it twice; a picture that cannot be decoded
+    // fails the printing.
     MyQRDBImage1 = std::make_unique<TMyQRDBImage>();
     MyQRDBImage1->setDataSource(DM->DSRECETTES);
-    try {
-        MyQRDBImage1->setDataField(QStringLiteral("IMAGE"));
-    } catch (const picture::InvalidPicture&) {
-        // Binding reads the picture already; one that cannot be decoded is
-        // reported when the card is printed, which reads it again.
-    }
     MyQRDBImage1->setAutoSize(true);
     MyQRDBImage1->setCenter(true);
     MyQRDBImage1->setStretch(true);
@@ -122,8 +118,10 @@ TFrmEditFicheRecette::TFrmEditFicheRecette(QWidget* owner) : QObject(owner)
     MyQRDBImage1Frame->setObjectName(QStringLiteral("MyQRDBImage1"));
     MyQRDBImage1Frame->setGeometry(114.3, 57.1, 57.4, 84.9);
     MyQRDBImage1Frame->source = [this](const QRectF& frame) {
-        // Read now: the row may have changed since the last notification.
-        MyQRDBImage1->ShowBlob();
+        if (MyQRDBImage1->DataField().isEmpty())
+            MyQRDBImage1->setDataField(QStringLiteral("IMAGE"));
+        else
+            MyQRDBImage1->ShowBlob(); // the row may have changed unheard
         return bands::Picture::Placed{MyQRDBImage1->image(), MyQRDBImage1->DrawRect(frame)};
     };
 
