@@ -7,6 +7,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+"$root/scripts/install-deps.sh" fuzz
 seconds=${1:-600}
 work=${FUZZ_WORK:-/tmp/brimvale-fuzz-picture}
 mkdir -p "$work/corpus" "$work/crashes"

@@ -8,6 +8,7 @@ set -euo pipefail
 seconds=${1:-600}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+"$root/scripts/install-deps.sh" fuzz
 work=${FUZZ_WORK:-/tmp/brimvale-fuzz-rtf}
 mkdir -p "$work/corpus" "$work/obj"
 cp -n "$root"/tests/toolkit/rtf/fixtures/*.rtf "$work/corpus/" 2>/dev/null || true
