@@ -162,8 +162,9 @@ TFrmFicheRecettes::TFrmFicheRecettes(QWidget* owner) : QDialog(owner)
 
     // The controls are built with the Preparation page active.
     PgeControl->setCurrentWidget(PgePreparation);
-    PgeIngredients->installEventFilter(this);
-    PgePreparation->installEventFilter(this);
+    // The pages' show events, dropped files and the user's input reach
+    // eventFilter.
+    qApp->installEventFilter(this);
     connect(PgeControl, &QTabWidget::currentChanged, this, [this] {
         routeShortcuts();
         scheduleActionUpdate();
@@ -658,11 +659,8 @@ void TFrmFicheRecettes::FormShow()
     // The Ingredients page has just been shown, so ActiveEditor is its
     // editor: its bar is brought in line with it, not only the status bar.
     SelectionChange();
-    if (!acceptsFiles_) {
-        acceptsFiles_ = true;
-        setAcceptDrops(true);
-        qApp->installEventFilter(this);
-    }
+    acceptsFiles_ = true;
+    setAcceptDrops(true);
     ActionList2Update();
 }
 
@@ -764,17 +762,22 @@ bool TFrmFicheRecettes::eventFilter(QObject* watched, QEvent* event)
         if (watched == PgePreparation) PgePreparationShow();
         return false;
     }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) return false;
+    // Installed on the application: only events of this window's controls
+    // count.
+    const auto inThisWindow = [this, watched] {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        return widget && widget->window() == this;
+    };
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
         // Files from the file manager go to the window wherever they are
         // dropped; anything else is the control's business.
+        if (!acceptsFiles_ || !inThisWindow()) return false;
         auto* drop = static_cast<QDropEvent*>(event);
         const QStringList files = droppedFiles(drop->mimeData());
-        if (!acceptsFiles_ || files.isEmpty()) return false;
+        if (files.isEmpty()) return false;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         if (event->type() == QEvent::Drop) HandleDroppedFiles(files);
@@ -786,7 +789,7 @@ bool TFrmFicheRecettes::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::FocusIn:
         // Whatever the user did may change what the edit commands can do.
-        scheduleActionUpdate();
+        if (inThisWindow()) scheduleActionUpdate();
         return false;
     default:
         return false;

@@ -285,6 +285,6 @@ private:
     card::RichTextControls ingredientsSet_;
     card::RichTextControls preparationSet_;
     bool settingPage_ = false;  // the active page is being set from code
-    bool acceptsFiles_ = false; // registered for dropped files (FormShow)
+    bool acceptsFiles_ = false; // takes dropped files (from FormShow on)
     bool updatePending_ = false;
 };

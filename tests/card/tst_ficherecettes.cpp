@@ -19,6 +19,7 @@
 #include "toolkit/picture/Jpeg.h"
 #include "toolkit/ui/Application.h"
 #include "toolkit/ui/StandardColors.h"
+#include <QMenu>
 
 #include <memory>
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using dbctrls::Alignment;
@@ -630,6 +632,19 @@ private slots:
         QVERIFY(!w->StatusBar1->simplePanel());
         QVERIFY(w->StatusBar1->panel(0)->isVisible());
         QVERIFY(!w->StatusBar->simplePanel());
+
+        // The long hint of a menu item under the mouse.
+        QString shown;
+        QTimer::singleShot(0, w.get(), [&] {
+            w->FileMenu->setActiveAction(w->FileOpenCmd);
+            shown = w->StatusBar1->simpleText();
+            w->FileMenu->close();
+        });
+        QToolButton* fichier = w->ToolBar4->findChild<QToolButton*>();
+        QVERIFY(fichier);
+        QCOMPARE(fichier->text(), QStringLiteral("&Fichier"));
+        click(fichier);
+        QCOMPARE(shown, QStringLiteral("Ouvrir un fichier existant"));
     }
 
     void droppedFilesGoToTheEditorShownLast()
