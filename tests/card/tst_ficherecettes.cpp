@@ -724,6 +724,13 @@ private slots:
         fake->answerOpenFile(QString());
         click(w->ToolButton12);
         QCOMPARE(e->toPlainText(), QStringLiteral("Glace"));
+
+        // A file that cannot be written is reported; the text stays.
+        fake->answerSaveFile(file(QStringLiteral("absent/notes.txt")));
+        click(w->ToolButton13);
+        QCOMPARE(fake->messages.size(), 2);
+        QCOMPARE(fake->messages[1].icon, ui::Icon::Stop);
+        QCOMPARE(e->toPlainText(), QStringLiteral("Glace"));
     }
 
     void overwriteQuestion_data()
