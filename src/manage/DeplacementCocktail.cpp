@@ -1,0 +1,30 @@
+#include "manage/DeplacementCocktail.h"
+
+#include "controls/MyButton.h"
+#include "data/DataModule.h"
+
+TFrmDepacerCocktail::TFrmDepacerCocktail(QWidget* owner)
+    : TargetFamilyDialog(owner, QStringLiteral("Déplacement du Cocktail"), {583, 265},
+                         QStringLiteral("Déplacement du Cocktail :"), 256)
+{
+    setObjectName(QStringLiteral("FrmDepacerCocktail"));
+    BtnDeplacer = actionButton("BtnDeplacer", QStringLiteral("&Déplacer"));
+    connect(BtnDeplacer, &TMyButton::clicked, this, &TFrmDepacerCocktail::BtnDeplacerClick);
+    FormCreate();
+}
+
+void TFrmDepacerCocktail::BtnDeplacerClick()
+{
+    // The dialog closes with OK even when storing fails: the caller reads
+    // the cocktail list again, which drops the change.
+    try {
+        ds::Query& cocktails = *DM->IBRECETTES;
+        cocktails.edit();
+        cocktails.fieldByName(QStringLiteral("IDFAMILLE")).setAsFloat(target());
+        cocktails.post(); // rewrites the row; the dates stay as they are
+    } catch (...) {
+        accept();
+        throw;
+    }
+    accept();
+}

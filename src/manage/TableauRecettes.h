@@ -1,0 +1,81 @@
+// TFrmTableauRecettes: the management window, where the families and the
+// cocktails of one family are browsed, and every change to them starts.
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class TMyButton;
+class TMyLabel;
+class TMyPanel;
+class TMyParcours;
+class TMyParcours1;
+namespace dbctrls {
+class DBGrid;
+class DBLookupComboBox;
+} // namespace dbctrls
+
+class TFrmTableauRecettes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmTableauRecettes(QWidget* owner);
+    ~TFrmTableauRecettes() override;
+
+    TMyPanel* MyPanel1;
+    TMyLabel* MyLabel3;
+    dbctrls::DBLookupComboBox* DBLookupComboBox2;
+    TMyParcours1* BtnFirstFamille;
+    TMyParcours1* BtnPriorFamille;
+    TMyParcours1* BtnNextFamille;
+    TMyParcours1* BtnLastFamille;
+    TMyParcours1* MyParcours11;
+    dbctrls::DBGrid* wwDBGrid1;
+    QGroupBox* GroupBox2;
+    TMyButton* BtnModiiferTheme;
+    TMyButton* BtnSupprimerTheme;
+    TMyButton* BtnImprimerTheme;
+    QGroupBox* GroupBox1;
+    TMyButton* BtnNouvelleRecette;
+    TMyButton* BtnModifierRecette;
+    TMyButton* BtnSupprimerRecette;
+    TMyButton* BtnDeplacer;
+    TMyButton* BtnCopier;
+    TMyButton* BtnImprimerRecette;
+    TMyButton* MyButton1;
+    TMyButton* BtnFermer;
+    TMyParcours* BtnFirstRecette;
+    TMyParcours* BtnPriorRecette;
+    TMyParcours* BtnNextRecette;
+    TMyParcours* BtnLastRecette;
+
+    void FormCreate();
+    void BtnFirstFamilleClick();
+    void BtnPriorFamilleClick();
+    void BtnNextFamilleClick();
+    void BtnLastFamilleClick();
+    void BtnFirstRecetteClick();
+    void BtnPriorRecetteClick();
+    void BtnNextRecetteClick();
+    void BtnLastRecetteClick();
+    void BtnNouveauThemeClick();
+    void BtnModiiferThemeClick();
+    void BtnSupprimerThemeClick();
+    void BtnImprimerThemeClick();
+    void BtnNouvelleRecetteClick();
+    void BtnModifierRecetteClick();
+    void BtnSupprimerRecetteClick();
+    void BtnDeplacerClick();
+    void BtnCopierClick();
+    void BtnImprimerRecetteClick();
+    void MyButton1Click();
+    void BtnFermerClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    template <class Button>
+    Button* button(QWidget* parent, const char* name, QRect geometry, const QString& caption,
+                   const QString& hint, void (TFrmTableauRecettes::*handler)());
+    bool shown_ = false;
+};

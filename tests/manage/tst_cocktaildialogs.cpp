@@ -1,0 +1,241 @@
+// Moving and copying a cocktail into another family, through the dialogs the
+// management window opens, on a real collection.
+#include "ManageFixture.h"
+#include "manage/CopieCockail.h"
+#include "manage/DeplacementCocktail.h"
+#include "manage/TableauRecettes.h"
+#include "toolkit/dbctrls/DBLookupComboBox.h"
+
+#include <memory>
+
+class TestCocktailDialogs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDataModule> t;
+    std::unique_ptr<FakeUi> fake;
+    std::unique_ptr<TFrmTableauRecettes> w;
+    double gin = 0, rhum = 0, vodka = 0, mojito = 0, cuba = 0;
+
+    // Rhum: Cuba libre, Mojito (current: Mojito); Gin and Vodka empty.
+    void collection()
+    {
+        gin = t->addFamily("Gin");
+        rhum = t->addFamily("Rhum");
+        vodka = t->addFamily("Vodka");
+        cuba = t->addCocktail(rhum, "Cuba libre");
+        mojito = t->addCocktail(rhum, "Mojito");
+        t->exec("update RECETTES set DATE_CREATION = '2004-10-02', DATE_DERN_MODIF = '2005-01-03', "
+                "CALORIES = '160 kcal', TXT_PREPARATION = '5 min', TXT_CUISSON = 'sans', "
+                "TXT_ACCOMPAGNEMENT = 'Menthe', PERSONNES = 'Pour 1 verre', QUALITE = 5, "
+                "DIFFICULTE = 2, INGREDIENTS = :I, PREPARATION = :P, IMAGE = :IMG "
+                "where IDRECETTE = :K",
+                {{"I", QStringLiteral("{\\rtf1 Rhum\n4 cl\n}")},
+                 {"P", QStringLiteral("Piler\r\nServir")},
+                 {"IMG", jpeg()},
+                 {"K", mojito}});
+        t->reopen();
+        w = std::make_unique<TFrmTableauRecettes>(nullptr);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        click(w->BtnNextFamille);
+        click(w->BtnLastRecette);
+        QCOMPARE(cocktailName(), "Mojito");
+    }
+
+    static QByteArray jpeg()
+    {
+        QFile f(QFINDTESTDATA("../toolkit/picture/fixtures/photo.jpg"));
+        if (f.open(QIODevice::ReadOnly))
+            return f.readAll();
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        return bytes;
+    }
+
+    template <class Dialog>
+    void answer(const QString& typed, bool confirm)
+    {
+        fake->answerDialog([typed, confirm](QDialog& d) {
+            auto& dlg = static_cast<Dialog&>(d);
+            // opens on the cocktail's own family
+            QCOMPARE(dlg.DBLookupComboBox2->text(), familyName());
+            if (!typed.isEmpty()) {
+                dlg.DBLookupComboBox2->setFocus();
+                typeText(dlg.DBLookupComboBox2, typed);
+            }
+            if constexpr (std::is_same_v<Dialog, TFrmCopieCocktail>)
+                click(confirm ? static_cast<QWidget*>(dlg.BtnCopier) : dlg.MyButton2);
+            else
+                click(confirm ? static_cast<QWidget*>(dlg.BtnDeplacer) : dlg.MyButton2);
+        });
+    }
+
+    int cocktailsIn(double family, const QString& name)
+    {
+        return count(*t, "select count(*) from RECETTES where IDFAMILLE = :F and DESCRIPTION = :D",
+                     {{"F", family}, {"D", name}});
+    }
+
+    static int count(TestDataModule& t, const QString& sql,
+                     const QList<std::pair<QString, db::Value>>& params)
+    {
+        return int(t.scalar(sql, params).toInt());
+    }
+
+private slots:
+    void init()
+    {
+        t = std::make_unique<TestDataModule>();
+        fake = std::make_unique<FakeUi>();
+    }
+    void cleanup()
+    {
+        QVERIFY2(fake->unexpected.isEmpty(), qPrintable(fake->unexpected.join(", ")));
+        w.reset();
+        fake.reset();
+        t.reset();
+    }
+
+    void moveToAnotherFamily()
+    {
+        collection();
+        answer<TFrmDepacerCocktail>("V", true);
+        click(w->BtnDeplacer);
+        QCOMPARE(fake->dialogs, QStringList{"FrmDepacerCocktail"});
+        QCOMPARE(cocktailName(), "Cuba libre"); // left the list, which stands on its first
+        QVERIFY(DM->IBRECETTES->atFirst());
+        QCOMPARE(cocktailsIn(vodka, "Mojito"), 1);
+        QCOMPARE(t->scalar("select DATE_DERN_MODIF from RECETTES where IDRECETTE = :K", {{"K", mojito}})
+                     .toDate(),
+                 QDate(2005, 1, 3));
+        QCOMPARE(familyName(), "Rhum"); // the shared family list did not move
+    }
+
+    void moveCancelledOrIntoItsOwnFamily()
+    {
+        collection();
+        answer<TFrmDepacerCocktail>("V", false);
+        click(w->BtnDeplacer);
+        QCOMPARE(cocktailName(), "Mojito");
+        QCOMPARE(cocktailsIn(rhum, "Mojito"), 1);
+
+        answer<TFrmDepacerCocktail>(QString(), true);
+        click(w->BtnDeplacer);
+        QCOMPARE(cocktailsIn(rhum, "Mojito"), 1);
+        QCOMPARE(cocktailName(), "Cuba libre");
+    }
+
+    void copy()
+    {
+        collection();
+        answer<TFrmCopieCocktail>("G", true);
+        click(w->BtnCopier);
+        QCOMPARE(cocktailName(), "Mojito"); // the source, current again
+        QCOMPARE(DM->IBRECETTES->fieldByName("IDRECETTE").asFloat(), mojito);
+        QVERIFY(fake->messages.isEmpty());
+
+        t->exec("select 1 from RDB$DATABASE");
+        db::Statement s(DM->IBDatabase,
+                        "select IDRECETTE, DATE_CREATION, DATE_DERN_MODIF, CALORIES, "
+                        "TXT_PREPARATION, TXT_CUISSON, TXT_ACCOMPAGNEMENT, PERSONNES, QUALITE, "
+                        "DIFFICULTE, INGREDIENTS, PREPARATION, IMAGE from RECETTES where "
+                        "IDFAMILLE = :F");
+        s.setParam("F", gin);
+        s.execute(DM->IBTransaction);
+        QVERIFY(s.fetch());
+        QVERIFY(s.value(0).toDouble() > mojito);
+        QCOMPARE(s.value(1).toDate(), QDate::currentDate());
+        QCOMPARE(s.value(2).toDate(), QDate::currentDate());
+        QCOMPARE(s.value(3).toString(), "160 kcal");
+        QCOMPARE(s.value(4).toString(), "5 min");
+        QCOMPARE(s.value(5).toString(), "sans");
+        QCOMPARE(s.value(6).toString(), "Menthe");
+        QCOMPARE(s.value(7).toString(), "Pour 1 verre");
+        QCOMPARE(s.value(8).toInt(), 5);
+        QCOMPARE(s.value(9).toInt(), 2);
+        // line ends become CR LF, with one after the last line
+        QCOMPARE(s.readBlob(s.value(10).blobId()), QByteArray("{\\rtf1 Rhum\r\n4 cl\r\n}\r\n"));
+        QCOMPARE(s.readBlob(s.value(11).blobId()), QByteArray("Piler\r\nServir\r\n"));
+        QCOMPARE(s.readBlob(s.value(12).blobId()), jpeg());
+        QVERIFY(!s.fetch());
+    }
+
+    void duplicatesAreSkippedSilently()
+    {
+        collection();
+        t->addCocktail(vodka, "Mojito");
+        click(w->BtnNextFamille); // back on Rhum's Mojito
+        click(w->BtnPriorFamille);
+        click(w->BtnLastRecette);
+        answer<TFrmCopieCocktail>("V", true);
+        click(w->BtnCopier);
+        QCOMPARE(cocktailsIn(vodka, "Mojito"), 1);
+        answer<TFrmCopieCocktail>(QString(), true); // its own family: the source is the duplicate
+        click(w->BtnCopier);
+        QCOMPARE(cocktailsIn(rhum, "Mojito"), 1);
+        QVERIFY(fake->messages.isEmpty());
+        QCOMPARE(fake->dialogs.size(), 2);
+    }
+
+    void apostropheEmptyGradesAndNoPicture()
+    {
+        collection();
+        t->exec("update RECETTES set DESCRIPTION = 'Planteur d''Olivier', QUALITE = null, "
+                "DIFFICULTE = null, IMAGE = null where IDRECETTE = :K",
+                {{"K", cuba}});
+        t->reopen(); // the selector puts the family list back on Rhum
+        click(w->BtnLastRecette);
+        QCOMPARE(cocktailName(), "Planteur d'Olivier");
+        answer<TFrmCopieCocktail>("V", true);
+        click(w->BtnCopier);
+        QCOMPARE(cocktailsIn(vodka, "Planteur d'Olivier"), 1);
+        QCOMPARE(t->scalar("select QUALITE + DIFFICULTE * 10 from RECETTES where IDFAMILLE = :F",
+                           {{"F", vodka}})
+                     .toInt(),
+                 0);
+        QVERIFY(t->scalar("select IMAGE from RECETTES where IDFAMILLE = :F", {{"F", vodka}}).isNull());
+        answer<TFrmCopieCocktail>("V", true); // a second time: now a duplicate
+        click(w->BtnCopier);
+        QCOMPARE(cocktailsIn(vodka, "Planteur d'Olivier"), 1);
+    }
+
+    void pictureThatIsNotJpegStopsTheCopy()
+    {
+        collection();
+        t->exec("update RECETTES set IMAGE = :B where IDRECETTE = :K",
+                {{"B", QByteArray("BM not really a picture")}, {"K", mojito}});
+        t->reopen();
+        click(w->BtnLastRecette);
+        QCOMPARE(cocktailName(), "Mojito");
+        fake->answerDialog([](QDialog& d) {
+            auto& dlg = static_cast<TFrmCopieCocktail&>(d);
+            typeText(dlg.DBLookupComboBox2, "V");
+            click(dlg.BtnCopier);
+            QCOMPARE(d.result(), int(QDialog::Rejected)); // stays open
+            QVERIFY(!dlg.IBQuery->active());
+            click(dlg.MyButton2);
+        });
+        click(w->BtnCopier);
+        QCOMPARE(fake->messages.size(), 1);
+        QVERIFY2(fake->messages[0].text.startsWith("JPEG error #"),
+                 qPrintable(fake->messages[0].text));
+        QCOMPARE(cocktailsIn(vodka, "Mojito"), 0);
+        QCOMPARE(DM->IBRECETTES->state(), ds::State::Browse);
+    }
+
+    void uncommittedFamilyIsOffered()
+    {
+        collection();
+        t->exec("insert into FAMILLE (IDFAMILLE, FAMILLE) values (99, 'Whisky')");
+        answer<TFrmCopieCocktail>("W", true);
+        click(w->BtnCopier);
+        QCOMPARE(cocktailsIn(99, "Mojito"), 1);
+    }
+};
+
+BRIMVALE_UI_TEST_MAIN(TestCocktailDialogs)
+#include "tst_cocktaildialogs.moc"
