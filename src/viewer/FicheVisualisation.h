@@ -1,0 +1,86 @@
+// TFrmFicheVisualisation: the viewer, which shows one cocktail at a time,
+// read-only, family by family, and from which a cocktail is modified, moved,
+// copied or printed.
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QStatusBar;
+class QTabWidget;
+class TMyButton;
+class TMyDBImage;
+class TMyLabel;
+class TMyPanel;
+class TMyParcours1;
+namespace dbctrls {
+class DBEdit;
+class DBLookupComboBox;
+class DBRichView;
+} // namespace dbctrls
+
+class TFrmFicheVisualisation : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmFicheVisualisation(QWidget* owner);
+    ~TFrmFicheVisualisation() override;
+
+    TMyPanel* MyPanel1;
+    TMyLabel* MyLabel1;
+    dbctrls::DBLookupComboBox* DBLookupComboBox1;
+    TMyParcours1* BtnFirstFamille;
+    TMyParcours1* BtnPriorFamille;
+    TMyParcours1* BtnNextFamille;
+    TMyParcours1* BtnLastFamille;
+    TMyLabel* MyLabel2;
+    dbctrls::DBEdit* DBEdit2;
+    TMyParcours1* MyParcours11;
+    TMyParcours1* MyParcours12;
+    TMyParcours1* MyParcours13;
+    TMyParcours1* MyParcours14;
+    QTabWidget* PgeControl;
+    QWidget* PgeIngredients;
+    dbctrls::DBRichView* EditIngredients;
+    QStatusBar* StatusBar1;
+    QWidget* PgePreparation;
+    QFrame* Panel1;
+    dbctrls::DBRichView* EditPreparation;
+    QStatusBar* StatusBar;
+    QWidget* PgeIllustration;
+    TMyDBImage* MyDBImage;
+    TMyButton* BtnModification;
+    TMyButton* BtnCopier;
+    TMyButton* BtnDeplacer;
+    TMyButton* BtnIllustration;
+    TMyButton* BtnIngredients;
+    TMyButton* BtnPreparation;
+    TMyButton* BtnImprimer;
+    TMyButton* BtnFermer;
+
+    void FormCreate();
+    void BtnFirstFamilleClick();
+    void BtnPriorFamilleClick();
+    void BtnNextFamilleClick();
+    void BtnLastFamilleClick();
+    void BtnFirstRecetteClick();
+    void BtnPriorRecetteClick();
+    void BtnNextRecetteClick();
+    void BtnLastRecetteClick();
+    void BtnModificationClick();
+    void BtnCopierClick();
+    void BtnDeplacerClick();
+    void BtnIllustrationClick();
+    void BtnIngredientsClick();
+    void BtnPreparationClick();
+    void BtnImprimerClick();
+    void BtnFermerClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TMyButton* button(const char* name, int top, const QString& caption, const QString& hint,
+                      void (TFrmFicheVisualisation::*handler)());
+    TMyParcours1* arrow(const char* name, QPoint at, const QString& caption, const QString& hint,
+                        void (TFrmFicheVisualisation::*handler)());
+};
