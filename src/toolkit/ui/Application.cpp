@@ -46,9 +46,23 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
+namespace {
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
 QString Application::programFolder()
 {
-    return QDir(applicationDirPath()).absolutePath() + QLatin1Char('/');
+    const QString& folder = folderOverride();
+    return QDir(folder.isEmpty() ? applicationDirPath() : folder).absolutePath() + QLatin1Char('/');
+}
+
+void Application::setProgramFolder(const QString& folder)
+{
+    folderOverride() = folder;
 }
 
 } // namespace ui

@@ -20,6 +20,9 @@ public:
     // The folder of the executable, with its trailing separator: the program
     // finds its files there, never in the current folder.
     static QString programFolder();
+    // Puts the program's files in another folder (tests); an empty path
+    // goes back to the executable's folder.
+    static void setProgramFolder(const QString& folder);
 
 private:
     QTranslator qtFrench_;

@@ -1,0 +1,311 @@
+#include "app/Main.h"
+
+#include "app/AProposDe.h"
+#include "app/Note.h"
+#include "app/Quitter.h"
+#include "controls/Forms.h"
+#include "controls/MyCtrls.h"
+#include "controls/MyPanel.h"
+#include "data/DataModule.h"
+#include "manage/TableauRecettes.h"
+#include "toolkit/ui/Anchors.h"
+#include "toolkit/ui/Application.h"
+#include "toolkit/ui/Error.h"
+#include "toolkit/ui/Fonts.h"
+#include "toolkit/ui/Printer.h"
+#include "toolkit/ui/Resources.h"
+#include "toolkit/ui/Ui.h"
+#include "viewer/FicheVisualisation.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+
+using forms::place;
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+// One line of the title, drawn twice: a light copy, then a navy one a few
+// pixels to its left, so the light one shows as a rim on the right.
+TMyLabel* titleLine(QWidget* parent, const char* name, QRect geometry, const QColor& color,
+                    const QString& text)
+{
+    auto* l = place(new TMyLabel(parent), name, geometry);
+    l->setAutoSize(false);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setFont(ui::ownFont(QStringLiteral("Comic Sans MS"), 64, true, true));
+    forms::setTextColor(l, color);
+    l->setCaption(text);
+    l->setGeometry(geometry);
+    return l;
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings)
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Brimvale"));
+    setWindowIcon(QIcon(ui::resourcePicture(QStringLiteral("ICON_COCKTAIL.png"))));
+    setFont(ui::defaultFont());
+    auto* client = new QWidget(this);
+    client->resize(688, 443);
+    setCentralWidget(client);
+
+    MyPanel1 = new TMyPanel(client);
+    MyPanel1->setObjectName(QStringLiteral("MyPanel1"));
+    MyPanel1->resize(688, 443);
+
+    SpeedButton1 = speedButton("SpeedButton1", {11, 7, 55, 65}, QStringLiteral("&Quitter"),
+                               QStringLiteral("Quitter l'application"),
+                               QStringLiteral("GLYPH_QUITTER.png"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFrmMain::Quitter1Click);
+    SpeedButton2 = speedButton("SpeedButton2", {107, 7, 55, 65}, QStringLiteral("&Gestion"),
+                               QStringLiteral("Gestion des cocktails"),
+                               QStringLiteral("GLYPH_GESTION.png"));
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFrmMain::GestiondesRecettes1Click);
+    SpeedButton3 = speedButton("SpeedButton3", {179, 7, 70, 65}, QStringLiteral("&Visualisation"),
+                               QStringLiteral("Visualisation des cocktails"),
+                               QStringLiteral("GLYPH_VISUALISATION.png"));
+    connect(SpeedButton3, &QToolButton::clicked, this, &TFrmMain::Visualisation1Click);
+    SpeedButton4 = speedButton("SpeedButton4", {291, 7, 55, 65}, QStringLiteral("&Aide"),
+                               QStringLiteral("Aide en ligne"), QStringLiteral("GLYPH_AIDE.png"));
+    connect(SpeedButton4, &QToolButton::clicked, this, &TFrmMain::Aide1Click);
+
+    Shape1 = place(new QWidget(MyPanel1), "Shape1", {12, 84, 669, 1});
+    Shape1->setAutoFillBackground(true);
+    {
+        QPalette p = Shape1->palette();
+        p.setColor(QPalette::Window, QColor(192, 192, 192));
+        Shape1->setPalette(p);
+    }
+
+    // The title, one word per line: "Brimvale" is one word, on the middle line.
+    const QStringList lines = {QString(), QStringLiteral("Brimvale"), QString()};
+    const QColor light = QToolTip::palette().color(QPalette::ToolTipBase);
+    MyLabel1 = titleLine(MyPanel1, "MyLabel1", {-54, 108, 760, 135}, light, lines[0]);
+    MyLabel2 = titleLine(MyPanel1, "MyLabel2", {-61, 306, 753, 135}, light, lines[2]);
+    MyLabel3 = titleLine(MyPanel1, "MyLabel3", {-63, 109, 766, 151}, kNavy, lines[0]);
+    MyLabel4 = titleLine(MyPanel1, "MyLabel4", {-69, 305, 761, 135}, kNavy, lines[2]);
+    MyLabel5 = titleLine(MyPanel1, "MyLabel5", {-63, 213, 758, 113}, light, lines[1]);
+    MyLabel6 = titleLine(MyPanel1, "MyLabel6", {-74, 213, 769, 145}, kNavy, lines[1]);
+
+    ui::setAnchors(Shape1, ui::Anchor::Left | ui::Anchor::Top | ui::Anchor::Right);
+
+    // MainMenu1
+    Fichier1 = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    Configurerlimpression1 = Fichier1->addAction(QStringLiteral("&Configurer l'impression"), this,
+                                                 &TFrmMain::Configurerlimpression1Click);
+    Fichier1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Quitter1 = Fichier1->addAction(QStringLiteral("&Quitter"), this, &TFrmMain::Quitter1Click);
+    GestiondesRecettes1 = menuBar()->addAction(QStringLiteral("&Gestion des Cocktails"), this,
+                                               &TFrmMain::GestiondesRecettes1Click);
+    Visualisation1 = menuBar()->addAction(QStringLiteral("&Visualisation"), this,
+                                          &TFrmMain::Visualisation1Click);
+    Note1 = menuBar()->addAction(QStringLiteral("&Note"), this, &TFrmMain::Note1Click);
+    N2 = menuBar()->addMenu(QStringLiteral("&?"));
+    N2->setObjectName(QStringLiteral("N2"));
+    Aide1 = N2->addAction(QStringLiteral("&Aide"), this, &TFrmMain::Aide1Click);
+    N2->addSeparator()->setObjectName(QStringLiteral("N4"));
+    SiteTalvoro = N2->addAction(QStringLiteral("Site Internet Talvoro"), this,
+                                &TFrmMain::SiteTalvoroClick);
+    AccesForum = N2->addAction(QStringLiteral("Accès au Forum"), this, &TFrmMain::AccesForumClick);
+    N2->addSeparator()->setObjectName(QStringLiteral("N5"));
+    Apropos1 = N2->addAction(QStringLiteral("A propos Brimvale"), this, &TFrmMain::Apropos1Click);
+    for (auto [action, name] : {std::pair{Configurerlimpression1, "Configurerlimpression1"},
+                                {Quitter1, "Quitter1"},
+                                {GestiondesRecettes1, "GestiondesRecettes1"},
+                                {Visualisation1, "Visualisation1"},
+                                {Note1, "Note1"},
+                                {Aide1, "Aide1"},
+                                {SiteTalvoro, "SiteTalvoro"},
+                                {AccesForum, "AccesForum"},
+                                {Apropos1, "Apropos1"}})
+        action->setObjectName(QString::fromLatin1(name));
+
+    // The client area is 688 x 443 below the menu bar.
+    resize(688, 443 + menuBar()->sizeHint().height());
+
+    FormCreate();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+QToolButton* TFrmMain::speedButton(const char* name, QRect geometry, const QString& caption,
+                                   const QString& hint, const QString& picture)
+{
+    auto* b = place(new QToolButton(MyPanel1), name, geometry);
+    b->setAutoRaise(true); // flat: no border until the pointer is over it
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(QIcon(ui::resourcePicture(picture)));
+    b->setIconSize({48, 48});
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 11));
+    forms::setTextColor(b, kNavy);
+    b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
+    return b;
+}
+
+QString TFrmMain::databasePath()
+{
+    return ui::Application::programFolder() + QStringLiteral("COCKTAILS.GDB");
+}
+
+QString TFrmMain::helpFilePath()
+{
+    return ui::Application::programFolder() + QStringLiteral("Brimvale.hlp");
+}
+
+void TFrmMain::FormCreate()
+{
+    const QString path = databasePath();
+    if (!QFileInfo::exists(path)) {
+        ui::showMessage(QStringLiteral("Impossible de trouver : ") + path + QStringLiteral("."));
+        startupFailed_ = true;
+        return;
+    }
+    try {
+        DM->IBDatabase.connect(path, settings_.userName, settings_.password);
+        DM->IBTransaction.start(DM->IBDatabase);
+    } catch (const std::exception&) {
+        ui::showMessage(QStringLiteral("le moteur de base de données FireBird n'est pas installé."));
+        startupFailed_ = true;
+        return;
+    }
+    try {
+        DM->IBFAMILLE->open();
+        DM->IBRECETTES->open();
+        DM->IBQUALITE->open();
+        DM->IBDIFFICULTE->open();
+        DM->dxMemData->open();
+        DM->dxMemData->append();
+    } catch (const std::exception&) {
+        ui::showMessage(QStringLiteral("Erreur en ouverture d'une table de Cocktails.gdb."));
+        startupFailed_ = true;
+        return;
+    }
+}
+
+void TFrmMain::showEvent(QShowEvent* event)
+{
+    if (!centred_) {
+        centred_ = true;
+        forms::centreOnScreen(*this);
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TFrmMain::closeEvent(QCloseEvent* event)
+{
+    // FormClose: every way of closing asks first.
+    TFrmQuitter quitter(this);
+    if (ui::exec(quitter) == QDialog::Accepted)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFrmMain::Quitter1Click()
+{
+    close();
+}
+
+void TFrmMain::Configurerlimpression1Click()
+{
+    ui::current().setUpPrinter(this, ui::currentPrinter());
+}
+
+void TFrmMain::RafraichirTables()
+{
+    if (!DM->IBTransaction.active())
+        return;
+    DM->IBTransaction.commit(); // closes every query of the transaction
+    DM->IBFAMILLE->open();      // starts a new one
+    DM->IBRECETTES->open();
+    DM->IBQUALITE->open();
+    DM->IBDIFFICULTE->open();
+}
+
+void TFrmMain::runAndRefresh(QDialog* window)
+{
+    try {
+        ui::exec(*window);
+    } catch (...) {
+        window->deleteLater();
+        RafraichirTables();
+        throw;
+    }
+    // Disposed of once control is back in the message loop: its family
+    // selector still places the reopened family list on the family shown.
+    window->deleteLater();
+    RafraichirTables();
+}
+
+void TFrmMain::Apropos1Click()
+{
+    TfrmAProposDe about(this);
+    ui::exec(about);
+}
+
+void TFrmMain::Aide1Click()
+{
+    ui::current().showHelp(this, helpFilePath(), QStringLiteral("SOMMAIRE"));
+}
+
+void TFrmMain::openAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    // Only a web address is opened: the setting must not start other programs.
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") &&
+                           url.scheme() != QLatin1String("https")))
+        throw ui::Error(QStringLiteral("L'adresse « %1 » n'est pas une adresse Internet (http ou "
+                                       "https) : corrigez l'entrée SiteInternet de Brimvale.ini")
+                            .arg(address));
+    ui::current().openUrl(url);
+}
+
+void TFrmMain::SiteTalvoroClick()
+{
+    if (settings_.webSite.isEmpty())
+        throw ui::Error(QStringLiteral("Aucune adresse de site Internet n'est indiquée : "
+                                       "renseignez l'entrée SiteInternet de la section [Internet] "
+                                       "de Brimvale.ini"));
+    openAddress(settings_.webSite);
+}
+
+void TFrmMain::AccesForumClick()
+{
+    if (settings_.webSite.isEmpty())
+        throw ui::Error(QStringLiteral("Aucune adresse de site Internet n'est indiquée : "
+                                       "renseignez l'entrée SiteInternet de la section [Internet] "
+                                       "de Brimvale.ini"));
+    QString site = settings_.webSite;
+    while (site.endsWith(u'/'))
+        site.chop(1);
+    openAddress(site + QStringLiteral("/Forum/"));
+}
+
+void TFrmMain::Note1Click()
+{
+    TFrmNote note(this);
+    ui::exec(note);
+}
+
+void TFrmMain::GestiondesRecettes1Click()
+{
+    runAndRefresh(new TFrmTableauRecettes(this));
+}
+
+void TFrmMain::Visualisation1Click()
+{
+    runAndRefresh(new TFrmFicheVisualisation(this));
+}

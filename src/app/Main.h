@@ -1,0 +1,83 @@
+// TFrmMain: the main window, the hub from which every other window opens. It
+// opens the database at creation, and commits the work of the management
+// window and the viewer when they close (RafraichirTables).
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+class QToolButton;
+class TMyLabel;
+class TMyPanel;
+
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs FormCreate; check startupFailed() before showing the window.
+    TFrmMain(const Settings& settings, QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // True when FormCreate could not open the database: its message has been
+    // shown and the program is to end without showing the window.
+    bool startupFailed() const { return startupFailed_; }
+
+    // The program's files, found beside the executable.
+    static QString databasePath();
+    static QString helpFilePath();
+
+    TMyPanel* MyPanel1;
+    QToolButton* SpeedButton1;
+    QToolButton* SpeedButton2;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton4;
+    QWidget* Shape1;
+    TMyLabel* MyLabel1;
+    TMyLabel* MyLabel2;
+    TMyLabel* MyLabel3;
+    TMyLabel* MyLabel4;
+    TMyLabel* MyLabel5;
+    TMyLabel* MyLabel6;
+
+    QMenu* Fichier1;
+    QAction* Configurerlimpression1;
+    QAction* Quitter1;
+    QAction* GestiondesRecettes1;
+    QAction* Visualisation1;
+    QAction* Note1;
+    QMenu* N2;
+    QAction* Aide1;
+    QAction* SiteTalvoro;
+    QAction* AccesForum;
+    QAction* Apropos1;
+
+    void FormCreate();
+    void Configurerlimpression1Click();
+    void Quitter1Click();
+    void GestiondesRecettes1Click();
+    void Visualisation1Click();
+    void Note1Click();
+    void Aide1Click();
+    void SiteTalvoroClick();
+    void AccesForumClick();
+    void Apropos1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override; // FormClose
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RafraichirTables();
+    // Shows a browsing window modally; whatever happens, disposes of it and
+    // commits with RafraichirTables.
+    void runAndRefresh(QDialog* window);
+    void openAddress(const QString& address);
+    QToolButton* speedButton(const char* name, QRect geometry, const QString& caption,
+                             const QString& hint, const QString& picture);
+
+    Settings settings_;
+    bool startupFailed_ = false;
+    bool centred_ = false;
+};

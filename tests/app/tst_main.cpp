@@ -1,0 +1,279 @@
+// The main window: start-up on good and bad collection files, the commit
+// after the management window, the quit confirmation, the note window, help
+// and the web addresses.
+#include "app/Main.h"
+#include "app/Note.h"
+#include "app/Quitter.h"
+#include "controls/MyButton.h"
+#include "data/DataModule.h"
+#include "manage/TableauRecettes.h"
+#include "mkdb/Schema.h"
+#include "support/FakeUi.h"
+#include "toolkit/dbctrls/RichEdit.h"
+#include "toolkit/db/Statement.h"
+
+#include <QMenuBar>
+#include <QProcess>
+#include <QToolButton>
+#include <memory>
+
+namespace {
+
+void click(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+}
+
+// A menu command as the user runs it: from the event loop, so an error it
+// raises ends in the error box.
+void run(QAction* action)
+{
+    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+}
+
+// The program's folder, as the main window sees it, for one test.
+struct ProgramFolder {
+    QTemporaryDir dir;
+    ProgramFolder() { ui::Application::setProgramFolder(dir.path()); }
+    ~ProgramFolder() { ui::Application::setProgramFolder(QString()); }
+    QString file(const QString& name) const { return dir.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+int families(const QString& path)
+{
+    db::Attachment a;
+    a.connect(path, "sysdba", "vermouths");
+    db::Transaction t;
+    t.start(a);
+    db::Statement s(a, "select count(*) from FAMILLE");
+    s.execute(t);
+    s.fetch();
+    return int(s.value(0).toInt());
+}
+
+} // namespace
+
+class TestMain : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeUi> fake;
+    std::unique_ptr<TDM> dm;
+
+private slots:
+    void init()
+    {
+        fake = std::make_unique<FakeUi>();
+        dm = std::make_unique<TDM>();
+    }
+    void cleanup()
+    {
+        QVERIFY2(fake->unexpected.isEmpty(), qPrintable(fake->unexpected.join(", ")));
+        dm.reset();
+        fake.reset();
+    }
+
+    void missingCollection()
+    {
+        ProgramFolder folder;
+        TFrmMain w(Settings::defaults());
+        QVERIFY(w.startupFailed());
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].text,
+                 "Impossible de trouver : " + folder.file("COCKTAILS.GDB") + ".");
+        QCOMPARE(fake->messages[0].title, "Brimvale");
+        QVERIFY(!QFileInfo::exists(folder.file("COCKTAILS.GDB")));
+    }
+
+    void collectionThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("foreign file") << "foreign";
+        QTest::newRow("held by another process") << "locked";
+    }
+    void collectionThatCannotBeOpened()
+    {
+        QFETCH(QString, kind);
+        ProgramFolder folder;
+        const QString path = folder.file("COCKTAILS.GDB");
+        QProcess holder;
+        if (kind == "foreign") {
+            folder.write("COCKTAILS.GDB", QByteArray("pas une base\n").repeated(500));
+        } else {
+            mkdb::createDatabase(path, "sysdba", "vermouths");
+            holder.start(DB_PROBE, {path, "hold"});
+            QVERIFY(holder.waitForReadyRead(20000));
+        }
+        {
+            TFrmMain w(Settings::defaults());
+            QVERIFY(w.startupFailed());
+        }
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].text, "le moteur de base de données FireBird n'est pas installé.");
+        if (kind == "locked") {
+            holder.write("\n");
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished(20000));
+        }
+    }
+
+    void missingTable()
+    {
+        ProgramFolder folder;
+        const QString path = folder.file("COCKTAILS.GDB");
+        mkdb::createDatabase(path, "sysdba", "vermouths");
+        {
+            db::Attachment a;
+            a.connect(path, "sysdba", "vermouths");
+            db::Transaction t;
+            t.start(a);
+            db::Statement drop(a, "drop table DIFFICULTE");
+            drop.execute(t);
+            t.commit();
+        }
+        TFrmMain w(Settings::defaults());
+        QVERIFY(w.startupFailed());
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].text, "Erreur en ouverture d'une table de Cocktails.gdb.");
+    }
+
+    void managementWindowWorkIsCommittedWhenItCloses()
+    {
+        ProgramFolder folder;
+        const QString path = folder.file("COCKTAILS.GDB");
+        mkdb::createDatabase(path, "sysdba", "vermouths");
+        TFrmMain w(Settings::defaults());
+        QVERIFY(!w.startupFailed());
+        QVERIFY(fake->messages.isEmpty());
+        QCOMPARE(DM->dxMemData->state(), ds::State::Insert);
+        fake->answerDialog([&](QDialog&) {
+            DM->IBFAMILLE->append();
+            DM->IBFAMILLE->fieldByName("FAMILLE").setAsString("Rhum");
+            DM->IBFAMILLE->post();
+            QCOMPARE(families(path), 0); // not committed while the window is open
+        });
+        click(w.SpeedButton2);
+        QCOMPARE(fake->dialogs, QStringList{"FrmTableauRecettes"});
+        QCOMPARE(families(path), 1);
+        QVERIFY(DM->IBFAMILLE->active() && DM->IBRECETTES->active() && DM->IBQUALITE->active() &&
+                DM->IBDIFFICULTE->active());
+        QCOMPARE(DM->IBFAMILLE->fieldByName("FAMILLE").asString(), "Rhum");
+
+        // the note and about windows commit nothing
+        fake->answerDialog([](QDialog&) {
+            DM->IBFAMILLE->append();
+            DM->IBFAMILLE->fieldByName("FAMILLE").setAsString("Gin");
+            DM->IBFAMILLE->post();
+        });
+        run(w.Apropos1);
+        QCOMPARE(families(path), 1);
+    }
+
+    void quitAsksEveryTime()
+    {
+        ProgramFolder folder;
+        mkdb::createDatabase(folder.file("COCKTAILS.GDB"), "sysdba", "vermouths");
+        TFrmMain w(Settings::defaults());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto answer = [&](bool ok) {
+            fake->answerDialog([ok](QDialog& d) {
+                auto& q = static_cast<TFrmQuitter&>(d);
+                QCOMPARE(d.windowTitle(), "Quitter l'application");
+                click(ok ? static_cast<QWidget*>(q.BtnQuitter) : q.BtnAnnuler);
+            });
+        };
+        answer(false);
+        w.Quitter1->trigger();
+        QVERIFY(w.isVisible());
+        answer(false);
+        click(w.SpeedButton1);
+        QVERIFY(w.isVisible());
+        fake->answerDialog([](QDialog& d) { d.reject(); }); // its close box
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        answer(true);
+        QVERIFY(w.close());
+        QCOMPARE(fake->dialogs.size(), 4);
+    }
+
+    void noteWindow_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("rich text") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
+                                                 "Bonjour \\'e0 tous\\par}")
+                                   << "Bonjour à tous" << false;
+        QTest::newRow("plain text") << QByteArray("Une note\nsans mise en forme") << "Une note\nsans mise en forme" << false;
+        QTest::newRow("no file") << QByteArray() << "" << true;
+    }
+    void noteWindow()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, error);
+        ProgramFolder folder;
+        if (!error)
+            folder.write("note.rtf", content);
+        TFrmNote note(nullptr);
+        QCOMPARE(fake->messages.size(), error ? 1 : 0);
+        if (error)
+            QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
+        QTEST(note.RichEdit1->toPlainText(), "text");
+        // typing stays in the window: the file is never written
+        QTest::keyClicks(note.RichEdit1, "x");
+        note.MyButton1Click();
+        QCOMPARE(QFileInfo::exists(folder.file("note.rtf")), !error);
+    }
+
+    void helpAndWebAddresses()
+    {
+        ProgramFolder folder;
+        mkdb::createDatabase(folder.file("COCKTAILS.GDB"), "sysdba", "vermouths");
+        {
+            TFrmMain w(Settings::defaults());
+            click(w.SpeedButton4);
+            QCOMPARE(fake->helpRequests.size(), 1);
+            QCOMPARE(fake->helpRequests[0].helpFile, folder.file("Brimvale.hlp"));
+            QCOMPARE(fake->helpRequests[0].topic, "SOMMAIRE");
+            run(w.SiteTalvoro); // no address set: said in words
+            QCOMPARE(fake->messages.size(), 1);
+            QVERIFY(fake->messages[0].text.contains("SiteInternet"));
+            QVERIFY(fake->openedUrls.isEmpty());
+        }
+        Settings s = Settings::defaults();
+        s.webSite = "https://www.exemple.fr/";
+        TFrmMain w(s);
+        run(w.SiteTalvoro);
+        run(w.AccesForum);
+        QCOMPARE(fake->openedUrls,
+                 (QList<QUrl>{QUrl("https://www.exemple.fr/"), QUrl("https://www.exemple.fr/Forum/")}));
+        fake->failNextUrl("Aucun navigateur");
+        run(w.SiteTalvoro);
+        QCOMPARE(fake->messages.last().text, "Aucun navigateur.");
+        fake->answerPrinterSetUp(true);
+        run(w.Configurerlimpression1);
+        QCOMPARE(fake->printerSetUps, 1);
+    }
+
+    void onlyWebAddressesAreOpened()
+    {
+        ProgramFolder folder;
+        mkdb::createDatabase(folder.file("COCKTAILS.GDB"), "sysdba", "vermouths");
+        Settings s = Settings::defaults();
+        s.webSite = "file:///etc/passwd";
+        TFrmMain w(s);
+        run(w.SiteTalvoro);
+        QVERIFY(fake->openedUrls.isEmpty());
+        QCOMPARE(fake->messages.size(), 1);
+    }
+};
+
+BRIMVALE_UI_TEST_MAIN(TestMain)
+#include "tst_main.moc"
