@@ -32,6 +32,11 @@ QGroupBox* groupBox(QWidget* parent, const char* name, QRect geometry, const QSt
     auto* g = place(new QGroupBox(title, parent), name, geometry);
     g->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 11, true));
     forms::setTextColor(g, kNavy);
+    // The caption sits in the frame's top line, as on the classic group box.
+    g->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid #8d9c9d; border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        "  left: 6px; padding: 0px 1px; color: #000080; }"));
     return g;
 }
 

@@ -175,6 +175,23 @@ private slots:
         QCOMPARE(families(path), 1);
     }
 
+    void viewerWorkIsCommittedWhenItCloses()
+    {
+        ProgramFolder folder;
+        const QString path = folder.file("COCKTAILS.GDB");
+        mkdb::createDatabase(path, "sysdba", "vermouths");
+        TFrmMain w(Settings::defaults());
+        fake->answerDialog([&](QDialog& d) {
+            QCOMPARE(d.objectName(), "FrmFicheVisualisation");
+            DM->IBFAMILLE->append();
+            DM->IBFAMILLE->fieldByName("FAMILLE").setAsString("Rhum");
+            DM->IBFAMILLE->post();
+            QCOMPARE(families(path), 0);
+        });
+        click(w.SpeedButton3);
+        QCOMPARE(families(path), 1);
+    }
+
     void quitAsksEveryTime()
     {
         ProgramFolder folder;
