@@ -1,8 +1,13 @@
 #!/bin/sh
-# Configures and builds everything into build/ (programs in build/bin).
+# Configures and builds into build/ (programs in build/bin): everything, or
+# only the targets named on the command line.
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 2 ] && jobs=2
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
+if [ "$#" -gt 0 ]; then
+    cmake --build build -j "$jobs" --target "$@"
+else
+    cmake --build build -j "$jobs"
+fi

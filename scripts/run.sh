@@ -4,12 +4,10 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh brimvale brimvale-mkdb
 bin=build/bin
 if [ ! -e "$bin/COCKTAILS.GDB" ]; then
     "$bin/brimvale-mkdb" --sample "$bin/COCKTAILS.GDB"
 fi
-if [ -x "$bin/brimvale" ]; then
-    exec "$bin/brimvale" "$@"
-fi
-echo "Collection d'exemple : $(pwd)/$bin/COCKTAILS.GDB"
+# Brimvale.hlp, note.rtf and Brimvale.ini were put beside it by the build.
+exec "$bin/brimvale" "$@"
