@@ -8,6 +8,7 @@
 #include "card/FicheRecettes.h"
 #include "controls/MyRichEdit.h"
 #include "data/DataModule.h"
+#include "support/TestDataModule.h"
 #include "support/TempDatabase.h"
 #include "toolkit/picture/Jpeg.h"
 #include "toolkit/ui/Fonts.h"
@@ -51,14 +52,7 @@ class Collection {
 public:
     Collection()
     {
-        dm_.IBDatabase.connect(tmp_.path(), TempDatabase::user(), TempDatabase::password());
-        dm_.IBTransaction.start(dm_.IBDatabase);
-        dm_.IBFAMILLE->open();
-        dm_.IBRECETTES->open();
-        dm_.IBQUALITE->open();
-        dm_.IBDIFFICULTE->open();
-        dm_.dxMemData->open();
-        dm_.dxMemData->append();
+        openAsAtStartUp(dm_, tmp_.path());
         dm_.IBFAMILLE->append();
         dm_.IBFAMILLE->fieldByName("FAMILLE").setAsString("Rhum");
         dm_.IBFAMILLE->post();

@@ -6,6 +6,7 @@
 // Families: 1,000, 10,000 and 100,000 cocktails with small pictures (2 KB),
 // and 10,000 cocktails with large ones (40 KB); every cocktail has both bodies.
 #include "data/DataModule.h"
+#include "support/TestDataModule.h"
 #include "mkdb/Schema.h"
 #include "toolkit/db/Statement.h"
 
@@ -90,10 +91,7 @@ struct Module {
     Module()
     {
         buildDatabase();
-        dm.IBDatabase.connect(kPath, "sysdba", "vermouths");
-        dm.IBTransaction.start(dm.IBDatabase);
-        dm.IBFAMILLE->open();
-        dm.IBRECETTES->open();
+        openAsAtStartUp(dm, kPath);
     }
 };
 

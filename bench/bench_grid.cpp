@@ -4,6 +4,7 @@
 // whole family to show its last row. The database is written once into
 // /tmp/brimvale-bench-grid.gdb and reused (delete it to rebuild).
 #include "data/DataModule.h"
+#include "support/TestDataModule.h"
 #include "mkdb/Schema.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/dbctrls/DBGrid.h"
@@ -65,10 +66,7 @@ struct Window {
     Window()
     {
         buildDatabase();
-        dm.IBDatabase.connect(kPath, "sysdba", "vermouths");
-        dm.IBTransaction.start(dm.IBDatabase);
-        dm.IBFAMILLE->open();
-        dm.IBRECETTES->open();
+        openAsAtStartUp(dm, kPath);
         window.resize(778, 496);
         grid = new dbctrls::DBGrid(&window);
         grid->setGeometry(13, 80, 630, 357);

@@ -3,6 +3,7 @@
 // cocktails. Uses the database of bench_dataset (run that one first; it
 // writes /tmp/brimvale-bench-dataset.gdb).
 #include "data/DataModule.h"
+#include "support/TestDataModule.h"
 #include "manage/TableauRecettes.h"
 #include "toolkit/dbctrls/DBGrid.h"
 #include "toolkit/ui/Application.h"
@@ -18,14 +19,7 @@ struct Module {
     TDM dm;
     Module()
     {
-        dm.IBDatabase.connect(kPath, "sysdba", "vermouths");
-        dm.IBTransaction.start(dm.IBDatabase);
-        dm.IBFAMILLE->open();
-        dm.IBRECETTES->open();
-        dm.IBQUALITE->open();
-        dm.IBDIFFICULTE->open();
-        dm.dxMemData->open();
-        dm.dxMemData->append();
+        openAsAtStartUp(dm, kPath);
     }
 };
 

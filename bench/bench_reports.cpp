@@ -6,6 +6,7 @@
 // The database is written once into /tmp/brimvale-bench-reports.gdb and
 // reused (delete it to rebuild); PDFs go to /tmp/brimvale-bench-*.pdf.
 #include "data/DataModule.h"
+#include "support/TestDataModule.h"
 #include "mkdb/Schema.h"
 #include "reports/EditFamille.h"
 #include "reports/EditFicheRecette.h"
@@ -113,12 +114,7 @@ struct Module {
     Module()
     {
         buildDatabase();
-        dm.IBDatabase.connect(kPath, "sysdba", "vermouths");
-        dm.IBTransaction.start(dm.IBDatabase);
-        dm.IBFAMILLE->open();
-        dm.IBRECETTES->open();
-        dm.IBQUALITE->open();
-        dm.IBDIFFICULTE->open();
+        openAsAtStartUp(dm, kPath);
         dm.IBFAMILLE->last(); // every family fetched once, outside the timings
     }
 };

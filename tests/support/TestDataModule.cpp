@@ -9,17 +9,22 @@ TestDataModule::TestDataModule(const QString& fileName) : tmp_(fileName)
 
 TestDataModule::~TestDataModule() = default;
 
+void openAsAtStartUp(TDM& dm, const QString& path)
+{
+    dm.IBDatabase.connect(path, TempDatabase::user(), TempDatabase::password());
+    dm.IBTransaction.start(dm.IBDatabase);
+    dm.IBFAMILLE->open();
+    dm.IBRECETTES->open();
+    dm.IBQUALITE->open();
+    dm.IBDIFFICULTE->open();
+    dm.dxMemData->open();
+    dm.dxMemData->append();
+}
+
 void TestDataModule::start()
 {
     dm_ = std::make_unique<TDM>();
-    dm_->IBDatabase.connect(tmp_.path(), TempDatabase::user(), TempDatabase::password());
-    dm_->IBTransaction.start(dm_->IBDatabase);
-    dm_->IBFAMILLE->open();
-    dm_->IBRECETTES->open();
-    dm_->IBQUALITE->open();
-    dm_->IBDIFFICULTE->open();
-    dm_->dxMemData->open();
-    dm_->dxMemData->append();
+    openAsAtStartUp(*dm_, tmp_.path());
 }
 
 void TestDataModule::restart()

@@ -9,6 +9,11 @@
 #include <QList>
 #include <memory>
 
+// Opens the data module on a collection file as the program does at
+// start-up: connected, transaction started, the four queries and the
+// selection record open, the selection row appended.
+void openAsAtStartUp(TDM& dm, const QString& path);
+
 class TestDataModule {
 public:
     explicit TestDataModule(const QString& fileName = QStringLiteral("COCKTAILS.GDB"));
