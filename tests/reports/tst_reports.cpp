@@ -1,7 +1,7 @@
 // The three printed reports on a real collection file: what each page shows
 // and where, pages that repeat their headings, the card's print-time texts,
-// picture and growing rich texts, unsaved edits, the preview through the
-// seam, and a PDF read back with pdftotext.
+// picture, growing rich texts and their list markers, unsaved edits, the
+// preview through the seam, and a PDF read back with pdftotext.
 #include "reports/EditFamille.h"
 #include "reports/EditFicheRecette.h"
 #include "reports/EditRecette.h"
@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -147,6 +148,7 @@ private slots:
     void card_data();
     void card();
     void cardWithLongRichText();
+    void cardPrintsListMarkers();
     void cardPrintsUnsavedEdits();
     void cardWithUndecodablePictureFails();
     void cardWithoutCocktail();
@@ -453,6 +455,60 @@ void TestReports::cardWithLongRichText()
             QVERIFY(near(slice->rect.top(), 10));
         }
     }
+}
+
+void TestReports::cardPrintsListMarkers()
+{
+    // Bodies as the rich edit writes them: a bulleted list of ingredients and
+    // numbered steps.
+    TestDataModule t;
+    const double rhum = t.addFamily(QStringLiteral("Rhum"));
+    const double mojito = t.addCocktail(rhum, QStringLiteral("Mojito"));
+    CocktailColumns columns;
+    columns.ingredients =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 "
+        "Symbol;}}\r\n\\viewkind4\\uc1\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1"
+        "\\pnindent0{\\pntxtb\\'b7}}\\fi-200\\li200\\f0\\fs20 4 cl de rhum\\par\r\n"
+        "{\\pntext\\f1\\'b7\\tab}8 feuilles de menthe\\par\r\n"
+        "{\\pntext\\f1\\'b7\\tab}Eau gazeuse\\par\r\n\\pard Glace pil\\'e9e\\par\r\n}";
+    columns.preparation = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard{\\pntext 1.\\tab}"
+                          "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta.}}"
+                          "\\fi-360\\li360\\f0\\fs20 Piler la menthe.\\par "
+                          "{\\pntext 2.\\tab}Verser le rhum.\\par}";
+    setColumns(t, mojito, columns);
+    showCocktail(t.dm(), rhum, mojito);
+
+    TFrmEditFicheRecette report(nullptr);
+    const auto document = report.QuickRep1->prepare();
+    const Page& page = document->page(0);
+    const RichTextItem* ingredients = page.find<RichTextItem>(QStringLiteral("QRDBRichText2"));
+    QCOMPARE(ingredients->text(),
+             QStringLiteral("4 cl de rhum\n8 feuilles de menthe\nEau gazeuse\nGlace pilée"));
+    const auto bullets = ingredients->markers();
+    QCOMPARE(bullets.size(), size_t(3)); // not the last line, out of the list
+    for (const auto& bullet : bullets) {
+        QCOMPARE(bullet.style, QTextListFormat::ListDisc);
+        QCOMPARE(bullet.color, QColor(Qt::black));
+        // In the 10 points of indent, beside its line.
+        QVERIFY(bullet.rect.left() > ingredients->rect.left());
+        QVERIFY(bullet.rect.right() < ingredients->rect.left() + 200 / 56.7);
+        QVERIFY(bullet.rect.top() >= ingredients->rect.top());
+    }
+    QVERIFY(bullets[0].rect.bottom() < bullets[1].rect.top());
+    const auto steps = page.find<RichTextItem>(QStringLiteral("QRDBRichText1"))->markers();
+    QCOMPARE(steps.size(), size_t(2));
+    QCOMPARE(steps[0].text, QStringLiteral("1."));
+    QCOMPARE(steps[1].text, QStringLiteral("2."));
+
+    // The numbers are text of the PDF, before their steps.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fiche.pdf"));
+    ui::writePdf(*document, path);
+    const QString text = pdfText(path);
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("1\\.\\s+Piler la menthe"))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("2\\.\\s+Verser le rhum"))),
+             qPrintable(text));
 }
 
 void TestReports::cardPrintsUnsavedEdits()

@@ -52,6 +52,15 @@ struct RichTextItem {
     double from = 0;
 
     QString text() const { return layout ? layout->text(from, from + rect.height()) : QString(); }
+    // The list markers of the slice, placed on the page.
+    std::vector<RichTextLayout::Marker> markers() const
+    {
+        std::vector<RichTextLayout::Marker> shown;
+        if (layout) shown = layout->markers(from, from + rect.height());
+        for (RichTextLayout::Marker& marker : shown)
+            marker.rect.translate(rect.left(), rect.top() - from);
+        return shown;
+    }
 };
 
 using Item = std::variant<TextItem, LineItem, PictureItem, RichTextItem>;

@@ -18,7 +18,7 @@ RichText::RichText(Band* band) : Element(band)
 Printed RichText::print(const PrintContext&) const
 {
     const QRectF box = geometry();
-    auto document = RichTextLayout::newDocument(box.width());
+    auto document = RichTextLayout::newDocument();
     document->setDefaultFont(font_);
     const ds::DataSet* data = source_ ? source_->dataSet() : nullptr;
     if (data && data->active()) {

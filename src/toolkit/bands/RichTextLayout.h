@@ -3,7 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <QColor>
+#include <QFont>
+#include <QRectF>
 #include <QString>
+#include <QTextListFormat>
 #include <vector>
 
 class QPainter;
@@ -13,9 +17,24 @@ namespace bands {
 
 class RichTextLayout {
 public:
-    // A document ready to be filled and laid out `width` millimetres wide:
-    // filled before, it would be laid out twice.
-    static std::unique_ptr<QTextDocument> newDocument(double width);
+    // The mark in front of the first line of a list item, where Qt's own
+    // layout puts it, in the item's character format. Lengths in millimetres
+    // from the top left corner of the text.
+    struct Marker {
+        QTextListFormat::Style style = QTextListFormat::ListDisc;
+        // Disc, circle, square: the shape's box. Numbers: the box of `text`,
+        // whose line starts at its top.
+        QRectF rect;
+        QString text; // "3.", "c)", "(iv)"...; empty for a shape
+        QFont font;
+        QColor color;
+        double lineTop = 0; // the item's first line
+        double lineBottom = 0;
+    };
+
+    // A document to fill and then hand to the layout. No layout exists
+    // until the layout takes it over, so filling it lays nothing out.
+    static std::unique_ptr<QTextDocument> newDocument();
     // Takes the document over and lays it out `width` millimetres wide,
     // without document margin.
     RichTextLayout(std::unique_ptr<QTextDocument> document, double width);
@@ -41,6 +60,9 @@ public:
     // The text of the lines that lie wholly inside [from, to), one line of
     // layout per line of result.
     QString text(double from, double to) const;
+    // The markers of the list items whose first line lies wholly inside
+    // [from, to), top to bottom.
+    std::vector<Marker> markers(double from, double to) const;
 
 private:
     struct Line {
@@ -51,7 +73,8 @@ private:
     std::unique_ptr<QTextDocument> document_;
     double width_;
     double height_ = 0;
-    std::vector<Line> lines_; // in millimetres, top to bottom
+    std::vector<Line> lines_;     // in millimetres, top to bottom
+    std::vector<Marker> markers_; // top to bottom
 };
 
 } // namespace bands

@@ -1,10 +1,12 @@
 // The report engine on an in-memory record source: pages and what repeats on
-// them, the walk of the record source, growing and cut rich texts, text
-// placement, expressions, picture placement and painting at any resolution.
+// them, the walk of the record source, growing and cut rich texts, list
+// markers and indents of rich texts, text placement, expressions, picture
+// placement and painting at any resolution.
 #include "toolkit/bands/DataText.h"
 #include "toolkit/bands/Error.h"
 #include "toolkit/bands/Expression.h"
 #include "toolkit/bands/Label.h"
+#include "toolkit/bands/PagePainter.h"
 #include "toolkit/bands/Picture.h"
 #include "toolkit/bands/Report.h"
 #include "toolkit/bands/RichText.h"
@@ -16,8 +18,13 @@
 #include "toolkit/ui/Fonts.h"
 
 #include <cmath>
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
 #include <QtTest>
 
 using namespace bands;
@@ -127,6 +134,89 @@ QImage render(const Document& document, int page, double dpi)
     return image;
 }
 
+// Paints the part `region` (millimetres) of a page at `dpi`.
+QImage renderRegion(const Page& page, const QRectF& region, double dpi)
+{
+    const double perMm = dpi / 25.4;
+    QImage image(qRound(region.width() * perMm), qRound(region.height() * perMm),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, page, QSizeF(210, 297),
+              QRectF(-region.left() * perMm, -region.top() * perMm, 210 * perMm, 297 * perMm));
+    return image;
+}
+
+// The ink of the part `area` (pixels) of an image, in millimetres from the
+// area's top left corner.
+QRectF inkMm(const QImage& image, const QRect& area, double dpi)
+{
+    const QRect box = ink(image.copy(area & image.rect()));
+    if (!box.isValid()) return {};
+    const double perMm = dpi / 25.4;
+    return QRectF(box.left() / perMm, box.top() / perMm, (box.width()) / perMm,
+                  (box.height()) / perMm);
+}
+
+// The darkest pixel of an area: the colour the ink was laid in.
+QColor darkest(const QImage& image, const QRect& area)
+{
+    QColor found(Qt::white);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < qGray(found.rgb())) found = image.pixelColor(x, y);
+    return found;
+}
+
+constexpr double kListIndent = 20; // pixels of the editor: 300 twips, 5.29 mm
+
+// A rich text as the card editor holds it: a title, then three list items
+// indented 20 pixels, the second in red.
+std::unique_ptr<QTextDocument> listDocument(QTextListFormat::Style style, const QString& prefix,
+                                            const QString& suffix)
+{
+    auto document = RichTextLayout::newDocument();
+    document->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    QTextCursor cursor(document.get());
+    cursor.insertText(QStringLiteral("Liste"));
+    QTextBlockFormat item;
+    item.setLeftMargin(kListIndent);
+    cursor.insertBlock(item);
+    QTextListFormat list;
+    list.setStyle(style);
+    list.setIndent(0);
+    list.setNumberPrefix(prefix);
+    list.setNumberSuffix(suffix);
+    cursor.createList(list);
+    cursor.insertText(QStringLiteral("premier élément"));
+    cursor.insertBlock();
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    cursor.insertText(QStringLiteral("deuxième élément"), red);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("troisième élément"), QTextCharFormat());
+    return document;
+}
+
+// A rich text of one field, in a header band of its own.
+RichText* addRichText(ListReport& list, double left, double top, double width, double height)
+{
+    auto* body = new RichText(list.header);
+    body->setObjectName(QStringLiteral("Body"));
+    body->setGeometry(left, top, width, height);
+    body->setDataSource(&list.source);
+    body->setDataField(QStringLiteral("BODY"));
+    return body;
+}
+
+void setBody(ListReport& list, const QString& body)
+{
+    list.data.first();
+    list.data.edit();
+    list.data.fieldByName(QStringLiteral("BODY")).setAsString(body);
+    list.data.post();
+}
+
 } // namespace
 
 class TestBands : public QObject {
@@ -142,6 +232,11 @@ private slots:
     void longRichTextContinuesOnNextPages_data();
     void longRichTextContinuesOnNextPages();
     void richTextReadsRtfOrPlainText();
+    void listMarkersPrintWhereTheEditorShowsThem_data();
+    void listMarkersPrintWhereTheEditorShowsThem();
+    void listMarkersFollowTheirItemsAcrossPages();
+    void indentsPrintAtTheirSize_data();
+    void indentsPrintAtTheirSize();
     void textPlacement_data();
     void textPlacement();
     void expressions_data();
@@ -352,6 +447,215 @@ void TestBands::richTextReadsRtfOrPlainText()
     QCOMPARE(slices[2]->text(), QString());
     // Short texts keep their box.
     QCOMPARE(slices[0]->rect, QRectF(50, 30, 100, 15));
+}
+
+void TestBands::listMarkersPrintWhereTheEditorShowsThem_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QStringList>("numbers"); // none for a shape
+    QTest::newRow("disc") << int(QTextListFormat::ListDisc) << ""
+                          << "" << QStringList();
+    QTest::newRow("circle") << int(QTextListFormat::ListCircle) << ""
+                            << "" << QStringList();
+    QTest::newRow("square") << int(QTextListFormat::ListSquare) << ""
+                            << "" << QStringList();
+    QTest::newRow("decimal") << int(QTextListFormat::ListDecimal) << ""
+                             << "." << QStringList{"1.", "2.", "3."};
+    QTest::newRow("decimal in brackets") << int(QTextListFormat::ListDecimal) << "("
+                                         << ")" << QStringList{"(1)", "(2)", "(3)"};
+    QTest::newRow("lower letters") << int(QTextListFormat::ListLowerAlpha) << ""
+                                   << ")" << QStringList{"a)", "b)", "c)"};
+    QTest::newRow("upper letters") << int(QTextListFormat::ListUpperAlpha) << ""
+                                   << "." << QStringList{"A.", "B.", "C."};
+    QTest::newRow("lower roman") << int(QTextListFormat::ListLowerRoman) << ""
+                                 << "." << QStringList{"i.", "ii.", "iii."};
+    QTest::newRow("upper roman, no suffix") << int(QTextListFormat::ListUpperRoman) << ""
+                                            << "" << QStringList{"I", "II", "III"};
+}
+
+void TestBands::listMarkersPrintWhereTheEditorShowsThem()
+{
+    QFETCH(int, style);
+    QFETCH(QString, prefix);
+    QFETCH(QString, suffix);
+    QFETCH(QStringList, numbers);
+    const auto listStyle = QTextListFormat::Style(style);
+    constexpr double width = 80;
+
+    // The editor's view: Qt's own layout on the screen, which draws markers.
+    auto editor = listDocument(listStyle, prefix, suffix);
+    editor->setDocumentMargin(0);
+    editor->setTextWidth(width / 25.4 * 96);
+    QImage view(qCeil(editor->textWidth()), qCeil(editor->size().height()), QImage::Format_RGB32);
+    view.fill(Qt::white);
+    {
+        QPainter painter(&view);
+        editor->drawContents(&painter);
+    }
+
+    auto layout =
+        std::make_shared<const RichTextLayout>(listDocument(listStyle, prefix, suffix), width);
+    Page page;
+    page.items.push_back(
+        RichTextItem{QStringLiteral("Body"), QRectF(10, 10, width, layout->height()), layout, 0});
+    const auto markers = std::get<RichTextItem>(page.items.front()).markers();
+    QCOMPARE(markers.size(), size_t(3));
+    constexpr double dpi = 600;
+    constexpr double perMm = dpi / 25.4;
+    const QImage printed = renderRegion(page, QRectF(10, 10, width, layout->height() + 1), dpi);
+
+    const double indent = kListIndent * 25.4 / 96;
+    QTextBlock block = editor->begin().next();
+    for (int i = 0; i < 3; ++i, block = block.next()) {
+        const RichTextLayout::Marker& marker = markers[size_t(i)];
+        QCOMPARE(int(marker.style), style);
+        QCOMPARE(marker.text, numbers.value(i));
+        QCOMPARE(marker.color, i == 1 ? QColor(Qt::red) : QColor(Qt::black));
+        // In the indent, on the item's first line.
+        QVERIFY(marker.rect.left() >= 10 && marker.rect.right() < 10 + indent);
+        QVERIFY(marker.rect.top() >= 10 + marker.lineTop - 1e-3 &&
+                marker.rect.bottom() <= 10 + marker.lineBottom + 1e-3);
+
+        const QRectF line = editor->documentLayout()->blockBoundingRect(block);
+        const QRectF seen = inkMm(view,
+                                  QRect(0, qRound(line.top()), qRound(kListIndent),
+                                        qRound(block.layout()->lineAt(0).height())),
+                                  96);
+        const QRect zone(0, qRound(marker.lineTop * perMm), qRound(indent * perMm),
+                         qRound((marker.lineBottom - marker.lineTop) * perMm));
+        const QRectF inked = inkMm(printed, zone, dpi);
+        const QString where = QStringLiteral("item %1: printed %2, %3 to %4, %5 mm; editor %6, "
+                                             "%7 to %8, %9 mm")
+                                  .arg(i + 1)
+                                  .arg(inked.left())
+                                  .arg(inked.top())
+                                  .arg(inked.right())
+                                  .arg(inked.bottom())
+                                  .arg(seen.left())
+                                  .arg(seen.top())
+                                  .arg(seen.right())
+                                  .arg(seen.bottom());
+        QVERIFY2(seen.isValid() && inked.isValid(), qPrintable(where));
+        // Screen pixels are 0.26 mm, and the screen's hinted glyphs differ a
+        // little from the printed ones.
+        constexpr double tolerance = 0.4;
+        QVERIFY2(std::abs(inked.left() - seen.left()) < tolerance, qPrintable(where));
+        QVERIFY2(std::abs(inked.right() - seen.right()) < tolerance, qPrintable(where));
+        QVERIFY2(std::abs(inked.center().y() - seen.center().y()) < tolerance, qPrintable(where));
+
+        const QColor colour = darkest(printed, zone);
+        if (i == 1)
+            QVERIFY2(colour.red() > 200 && colour.green() < 90 && colour.blue() < 90,
+                     qPrintable(colour.name()));
+        else
+            QVERIFY2(qGray(colour.rgb()) < 90, qPrintable(colour.name()));
+    }
+}
+
+void TestBands::listMarkersFollowTheirItemsAcrossPages()
+{
+    // A numbered list as the rich edit writes it, longer than a page, in a
+    // column header band that continues on the next pages.
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard"
+                                 "{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta.}}"
+                                 "\\fi-360\\li360\\f0\\fs20 ");
+    constexpr int kItems = 150;
+    for (int i = 1; i <= kItems; ++i)
+        rtf += QStringLiteral("{\\pntext %1.\\tab}\\'c9tape %1\\par ").arg(i);
+    rtf += u'}';
+    ListReport list(1);
+    setBody(list, rtf);
+    addRichText(list, 0, 15, 120, 20);
+
+    const auto document = list.report.prepare();
+    QVERIFY(document->pageCount() >= 3);
+    QStringList numbers;
+    QStringList items;
+    for (const Page& page : document->pages()) {
+        const RichTextItem* slice = page.find<RichTextItem>(QStringLiteral("Body"));
+        QVERIFY(slice);
+        const QStringList lines = slice->text().split(u'\n');
+        const auto markers = slice->markers();
+        // One marker per item whose first line is on this page, beside it.
+        QCOMPARE(markers.size(), size_t(lines.size()));
+        for (const RichTextLayout::Marker& marker : markers) {
+            numbers << marker.text;
+            QVERIFY(marker.rect.top() >= slice->rect.top() - 1e-6);
+            QVERIFY(marker.rect.bottom() <= slice->rect.bottom() + 1e-6);
+            QVERIFY(marker.rect.right() < slice->rect.left() + 360 / 56.7);
+        }
+        items << lines;
+
+        // And the page shows them: ink left of the text on every line.
+        constexpr double dpi = 150;
+        const QImage image = render(*document, int(&page - document->pages().data()), dpi);
+        for (const RichTextLayout::Marker& marker : markers) {
+            const QRectF zone = marker.rect.adjusted(-0.5, 0, 0.5, 0);
+            const QRect pixels(qRound(zone.left() * dpi / 25.4), qRound(zone.top() * dpi / 25.4),
+                               qRound(zone.width() * dpi / 25.4),
+                               qRound(zone.height() * dpi / 25.4));
+            QVERIFY2(ink(image.copy(pixels)).isValid(), qPrintable(marker.text));
+        }
+    }
+    QStringList expectedNumbers;
+    QStringList expectedItems;
+    for (int i = 1; i <= kItems; ++i) {
+        expectedNumbers << QStringLiteral("%1.").arg(i);
+        expectedItems << QStringLiteral("Étape %1").arg(i);
+    }
+    QCOMPARE(numbers, expectedNumbers);
+    QCOMPARE(items, expectedItems);
+}
+
+void TestBands::indentsPrintAtTheirSize_data()
+{
+    // Twips: 567 are 1 cm.
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<double>("firstLine"); // where the ink of each line starts, mm
+    QTest::addColumn<double>("otherLines");
+    QTest::newRow("left indent") << "\\li567" << 10.0 << 10.0;
+    QTest::newRow("first line indent") << "\\fi567" << 10.0 << 0.0;
+    QTest::newRow("hanging first line") << "\\fi-567\\li1134" << 10.0 << 20.0;
+}
+
+void TestBands::indentsPrintAtTheirSize()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(double, firstLine);
+    QFETCH(double, otherLines);
+    ListReport list(1);
+    // Two lines of H, whose ink starts a known side bearing after its place.
+    setBody(list, QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard%1\\f0\\fs40 "
+                                 "HHHHHHHHHHH HHHHHHHHHHH\\par}")
+                      .arg(paragraph));
+    list.header->setHeight(60);
+    addRichText(list, 0, 30, 100, 10);
+    list.title->setCaption(QString());
+    list.pageNumber->setExpression(QStringLiteral("''"));
+    list.footer->setTopLine(false);
+    const auto document = list.report.prepare();
+    const RichTextItem* body = document->page(0).find<RichTextItem>(QStringLiteral("Body"));
+    QCOMPARE(body->text().count(u'\n'), 1); // two lines
+
+    constexpr double dpi = 300;
+    constexpr double perMm = dpi / 25.4;
+    const QImage image = render(*document, 0, dpi);
+    const double bearing =
+        dotsToMm(QFontMetricsF(reportFont(QStringLiteral("Arial"), 20), measuringDevice())
+                     .leftBearing(u'H'));
+    const double half = body->rect.height() / 2;
+    for (const auto& [top, expected] :
+         {std::pair{body->rect.top(), firstLine}, std::pair{body->rect.top() + half, otherLines}}) {
+        const QRect zone(qRound(10 * perMm), qRound(top * perMm), qRound(100 * perMm),
+                         qRound(half * perMm));
+        const QRect box = ink(image.copy(zone));
+        QVERIFY(box.isValid());
+        const double left = box.left() / perMm;
+        QVERIFY2(std::abs(left - bearing - expected) < 0.2,
+                 qPrintable(QStringLiteral("ink at %1 mm, expected %2").arg(left).arg(expected)));
+    }
 }
 
 void TestBands::textPlacement_data()
