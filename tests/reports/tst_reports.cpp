@@ -1,7 +1,8 @@
 // The three printed reports on a real collection file: what each page shows
 // and where, pages that repeat their headings, the card's print-time texts,
-// picture, growing rich texts and their list markers, unsaved edits, the
-// preview through the seam, and a PDF read back with pdftotext.
+// picture, growing rich texts and their list markers, long texts wrapped,
+// unsaved edits, the preview through the seam, and a PDF read back with
+// pdftotext.
 #include "reports/EditFamille.h"
 #include "reports/EditFicheRecette.h"
 #include "reports/EditRecette.h"
@@ -148,7 +149,11 @@ private slots:
     void card_data();
     void card();
     void cardWithLongRichText();
+    void cardWithSlightlyLongerPreparationKeepsOnePage();
     void cardPrintsListMarkers();
+    void cardWrapsALongGarnish();
+    void cardWithALongFamilyKeepsLabelsBesideValues();
+    void listsWrapLongNames();
     void cardPrintsUnsavedEdits();
     void cardWithUndecodablePictureFails();
     void cardWithoutCocktail();
@@ -457,6 +462,28 @@ void TestReports::cardWithLongRichText()
     }
 }
 
+void TestReports::cardWithSlightlyLongerPreparationKeepsOnePage()
+{
+    // The preparation needs a few millimetres more than its box: it grows
+    // into the free space at the bottom of the card, which stays one page.
+    TestDataModule t;
+    const double rhum = t.addFamily(QStringLiteral("Rhum"));
+    const double punch = t.addCocktail(rhum, QStringLiteral("Punch"));
+    CocktailColumns columns;
+    columns.preparation = rtfLines(33, "\\'c9tape");
+    setColumns(t, punch, columns);
+    showCocktail(t.dm(), rhum, punch);
+
+    TFrmEditFicheRecette report(nullptr);
+    const auto document = report.QuickRep1->prepare();
+    const RichTextItem* preparation =
+        document->page(0).find<RichTextItem>(QStringLiteral("QRDBRichText1"));
+    QVERIFY(preparation->rect.height() > 99.7 + 2);
+    QVERIFY(preparation->rect.bottom() < 297 - 10 - 11.1);
+    QCOMPARE(preparation->text(), plainLines(33, "Étape"));
+    QCOMPARE(document->pageCount(), 1);
+}
+
 void TestReports::cardPrintsListMarkers()
 {
     // Bodies as the rich edit writes them: a bulleted list of ingredients and
@@ -509,6 +536,138 @@ void TestReports::cardPrintsListMarkers()
              qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("2\\.\\s+Verser le rhum"))),
              qPrintable(text));
+}
+
+void TestReports::cardWrapsALongGarnish()
+{
+    TestDataModule t;
+    const double rhum = t.addFamily(QStringLiteral("Rhum"));
+    const double mojito = t.addCocktail(rhum, QStringLiteral("Mojito"));
+    CocktailColumns columns;
+    // 50 characters, the column's size.
+    columns.garnish = QStringLiteral("Demi-rondelle d'orange, zeste de citron, cerises !");
+    QCOMPARE(columns.garnish.size(), 50);
+    columns.image = jpegOf(QSize(300, 200));
+    setColumns(t, mojito, columns);
+    showCocktail(t.dm(), rhum, mojito);
+
+    TFrmEditFicheRecette report(nullptr);
+    const auto document = report.QuickRep1->prepare();
+    QCOMPARE(document->pageCount(), 1);
+    const Page& page = document->page(0);
+    const QStringList lines = textsOf(page, QStringLiteral("QRDBText6"));
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.join(u' '), columns.garnish);
+    double top = 10 + 38.6;
+    for (const TextItem* line : page.all<TextItem>()) {
+        if (line->element != QStringLiteral("QRDBText6")) continue;
+        QVERIFY(near(line->rect.left(), 10 + 137.1));
+        QVERIFY(near(line->rect.top(), top));
+        QVERIFY(line->rect.right() <= 200 + 1e-6);
+        QCOMPARE(line->font.pointSizeF(), 12.0);
+        QCOMPARE(line->color, kNavy);
+        top += line->rect.height();
+    }
+    // What lies below keeps its place: the creation date on the left half,
+    // the picture, whose frame starts below the grown text.
+    QVERIFY(top < 10 + 57.1);
+    QVERIFY(near(page.find<TextItem>(QStringLiteral("QRLabel8"))->rect.top(), 10 + 41.0));
+    QVERIFY(near(page.find<TextItem>(QStringLiteral("QRDBText7"))->rect.top(), 10 + 41.0));
+    QVERIFY(near(page.find<TextItem>(QStringLiteral("QRLabel5"))->rect.top(), 10 + 49.2));
+    const PictureItem* picture = page.find<PictureItem>(QStringLiteral("MyQRDBImage1"));
+    QVERIFY(near(picture->rect.center().y(), 10 + 57.1 + 84.9 / 2));
+    QCOMPARE(page.find<RichTextItem>(QStringLiteral("QRDBRichText2"))->rect,
+             QRectF(10, 10 + 61.4, 78.6, 76.5));
+}
+
+void TestReports::cardWithALongFamilyKeepsLabelsBesideValues()
+{
+    TestDataModule t;
+    const QString longName = QStringLiteral("COCKTAILS DES GRANDES SOIRÉES D'ÉTÉ, SERVIS SUR LE "
+                                            "BORD DE LA PISCINE AVEC DES GLAÇONS ET UNE PAILLE");
+    const double family = t.addFamily(longName);
+    const double mojito = t.addCocktail(family, QStringLiteral("Mojito"));
+    setColumns(t, mojito, {});
+    showCocktail(t.dm(), family, mojito);
+
+    TFrmEditFicheRecette report(nullptr);
+    const auto document = report.QuickRep1->prepare();
+    QCOMPARE(document->pageCount(), 1);
+    const Page& page = document->page(0);
+    const QStringList theme = textsOf(page, QStringLiteral("QRLabel14"));
+    QVERIFY(theme.size() >= 2);
+    QCOMPARE(theme.join(u' '), longName);
+    QVERIFY(near(page.find<TextItem>(QStringLiteral("QRLabel2"))->rect.top(), 10 + 11.6));
+
+    // Every line below the theme moved down as one, labels with their values.
+    const auto* first = page.find<TextItem>(QStringLiteral("QRLabel14"));
+    const double growth = (theme.size() - 1) * first->rect.height();
+    const std::pair<const char*, double> below[] = {
+        {"QRLabel3", 20.9},  {"QRDBText1", 20.9}, {"QRLabel7", 27.8},  {"QRQualite", 27.5},
+        {"QRLabel15", 30.7}, {"QRLabel16", 30.2}, {"QRLabel10", 34.4}, {"QRDBText3", 34.7},
+        {"QRLabel13", 38.6}, {"QRDBText6", 38.6}, {"QRLabel8", 41.0},  {"QRDBText7", 41.0},
+        {"QRLabel5", 49.2},  {"QRLabel6", 138.1}};
+    for (const auto& [element, top] : below)
+        QVERIFY2(near(page.find<TextItem>(QLatin1String(element))->rect.top(), 10 + top + growth),
+                 element);
+}
+
+void TestReports::listsWrapLongNames()
+{
+    TestDataModule t;
+    // 100 characters in capitals, the column's size: wider than the page.
+    const QString longName = QStringLiteral("COCKTAILS DES GRANDES SOIRÉES D'ÉTÉ, SERVIS SUR LE "
+                                            "BORD DE LA PISCINE AVEC DES GLAÇONS ET UNE PAILLE");
+    QCOMPARE(longName.size(), 100);
+    const double family = t.addFamily(longName);
+    t.addFamily(QStringLiteral("Whisky"));
+    const double cocktail = t.addCocktail(family, longName);
+    t.addCocktail(family, QStringLiteral("Zombie"));
+    t.reopen();
+
+    const auto rowsOf = [](const Page& page, const QString& element) {
+        std::vector<const TextItem*> rows;
+        for (const TextItem* item : page.all<TextItem>())
+            if (item->element == element) rows.push_back(item);
+        return rows;
+    };
+    {
+        TFrmEditFamille report(nullptr);
+        const auto document = report.QuickRep1->prepare();
+        const auto rows = rowsOf(document->page(0), QStringLiteral("QRDBText1"));
+        QVERIFY(rows.size() >= 3);
+        QStringList lines;
+        for (size_t i = 0; i + 1 < rows.size(); ++i) {
+            lines << rows[i]->text;
+            QVERIFY(rows[i]->rect.right() <= 200 + 1e-6);
+            QCOMPARE(rows[i]->rect.left(), 10.0);
+        }
+        QCOMPARE(lines.join(u' '), longName);
+        // The next family keeps the rows' spacing below the long one.
+        const double lastLine = rows[rows.size() - 2]->rect.top();
+        QVERIFY(near(rows.back()->rect.top(), lastLine + 5.8));
+        QCOMPARE(rows.back()->text, QStringLiteral("Whisky"));
+    }
+    showCocktail(t.dm(), family, cocktail);
+    {
+        TFrmEditRecette report(nullptr);
+        const auto document = report.QuickRep1->prepare();
+        const Page& page = document->page(0);
+        const auto heading = rowsOf(page, QStringLiteral("QRDBText2"));
+        QVERIFY(heading.size() >= 2);
+        QStringList lines;
+        for (const TextItem* line : heading) {
+            lines << line->text;
+            QCOMPARE(line->rect.left(), 59.2);
+            QVERIFY(line->rect.right() <= 200 + 1e-6);
+        }
+        QCOMPARE(lines.join(u' '), longName);
+        // The cocktails start below the heading, however far it grew.
+        const auto rows = rowsOf(page, QStringLiteral("QRDBText1"));
+        QVERIFY(rows.front()->rect.top() >= heading.back()->rect.bottom() - 1e-6);
+        QVERIFY(rows.front()->rect.top() >= 10 + 30.4 - 1e-6);
+        QCOMPARE(rows.back()->text, QStringLiteral("Zombie"));
+    }
 }
 
 void TestReports::cardPrintsUnsavedEdits()

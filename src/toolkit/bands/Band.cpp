@@ -15,11 +15,57 @@ struct Entry {
     Printed printed;
     QRectF box; // where the element stood before anything grew
     double shift = 0;
+    // Once moved: the bottom of the element whose growth made room, below
+    // which the elements of its line move with it.
+    double opening = 0;
+
+    double reach() const { return shift + printed.growth; }
 };
 
 bool overlapAcross(const QRectF& a, const QRectF& b)
 {
     return a.left() < b.right() - kEpsilon && b.left() < a.right() - kEpsilon;
+}
+
+bool overlapDown(const QRectF& a, const QRectF& b)
+{
+    return a.top() < b.bottom() - kEpsilon && b.top() < a.bottom() - kEpsilon;
+}
+
+// Moves the elements that grown or moved ones would now overlap: an element
+// pushed moves as far as the one above it moved and grew, keeping its
+// distance, and the elements on its line below the opening move with it (a
+// label with its value). Elements that nothing reaches keep their places.
+void pushDown(std::vector<Entry>& entries)
+{
+    // Shifts only grow and each is the reach of another element, so this
+    // settles; the bound is a guard.
+    bool moved = true;
+    for (size_t pass = 0; moved && pass <= entries.size() * entries.size(); ++pass) {
+        moved = false;
+        for (Entry& entry : entries)
+            for (const Entry& above : entries) {
+                if (&above == &entry || above.box.bottom() > entry.box.top() + kEpsilon ||
+                    !overlapAcross(above.box, entry.box))
+                    continue;
+                if (above.reach() > entry.shift + kEpsilon &&
+                    above.box.bottom() + above.reach() > entry.box.top() + entry.shift + kEpsilon) {
+                    entry.shift = above.reach();
+                    entry.opening = above.box.bottom();
+                    moved = true;
+                }
+            }
+        for (Entry& entry : entries)
+            for (const Entry& pushed : entries) {
+                if (&pushed == &entry || pushed.shift <= entry.shift + kEpsilon ||
+                    entry.box.top() < pushed.opening - kEpsilon ||
+                    !overlapDown(pushed.box, entry.box))
+                    continue;
+                entry.shift = pushed.shift;
+                entry.opening = pushed.opening;
+                moved = true;
+            }
+    }
 }
 
 } // namespace
@@ -54,17 +100,12 @@ BandContent Band::print(const PrintContext& context) const
     if (topLine_)
         content.items.push_back(
             LineItem{objectName(), QLineF(0, 0, context.bandWidth, 0), 0.26, Qt::black});
+    pushDown(entries);
+    // The band's bottom edge is pushed the same way.
     double grown = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& entry = entries[i];
-        for (size_t j = 0; j < i; ++j) {
-            const Entry& above = entries[j];
-            const double pushed = above.shift + above.printed.growth;
-            if (pushed > 0 && above.box.bottom() <= entry.box.top() + kEpsilon &&
-                overlapAcross(above.box, entry.box))
-                entry.shift = std::max(entry.shift, pushed);
-        }
-        grown = std::max(grown, entry.shift + entry.printed.growth);
+    for (Entry& entry : entries) {
+        if (entry.reach() > kEpsilon && entry.box.bottom() + entry.reach() > height_ + kEpsilon)
+            grown = std::max(grown, entry.reach());
         for (Item& item : entry.printed.items) {
             translate(item, QPointF(0, entry.shift));
             content.items.push_back(std::move(item));

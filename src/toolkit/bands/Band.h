@@ -39,8 +39,9 @@ public:
     bool topLine() const { return topLine_; }
     void setTopLine(bool on) { topLine_ = on; }
 
-    // Prints every element. Elements that lie below an element that grew,
-    // and overlap it across, move down by as much; the band grows with them.
+    // Prints every element. An element below one that grew or moved, which
+    // that one would now overlap, moves down by as much; the band grows when
+    // its bottom edge is reached the same way.
     BandContent print(const PrintContext& context) const;
 
 private:

@@ -1,6 +1,6 @@
 // The value of one field of the current row of a data source, as a grid
 // shows it (dates as dd/MM/yyyy). Nothing is printed when the data source
-// has no open dataset or no current row.
+// has no open dataset or no current row. Word wrap is on.
 #pragma once
 
 #include "toolkit/bands/TextElement.h"
@@ -13,7 +13,7 @@ namespace bands {
 class DataText : public TextElement {
     Q_OBJECT
 public:
-    explicit DataText(Band* band) : TextElement(band) {}
+    explicit DataText(Band* band) : TextElement(band) { setWordWrap(true); }
 
     void setDataSource(ds::DataSource* source) { source_ = source; }
     ds::DataSource* dataSource() const { return source_; }

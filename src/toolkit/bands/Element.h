@@ -24,7 +24,8 @@ struct PrintContext {
 };
 
 // An element printed: its items, band-relative, and how far it grew below
-// its box (elements beneath it move down by as much).
+// its box (an element beneath it that it would now overlap moves down by as
+// much).
 struct Printed {
     std::vector<Item> items;
     double growth = 0;

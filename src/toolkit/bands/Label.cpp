@@ -3,7 +3,10 @@
 
 namespace bands {
 
-Label::Label(Band* band) : TextElement(band) {}
+Label::Label(Band* band) : TextElement(band)
+{
+    setWordWrap(true);
+}
 
 QString Label::text(const PrintContext&) const
 {

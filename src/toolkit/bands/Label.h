@@ -1,4 +1,5 @@
-// A fixed text in a band (its caption), which onPrint may change.
+// A fixed text in a band (its caption), which onPrint may change. Word wrap
+// is on.
 #pragma once
 
 #include "toolkit/bands/TextElement.h"

@@ -1,10 +1,16 @@
-// Placing one line of text in its band.
+// Placing a text in its band: on one line, or wrapped at the band's right edge.
 #include "toolkit/bands/TextElement.h"
 
 #include "toolkit/bands/Band.h"
 #include "toolkit/bands/Units.h"
 
 namespace bands {
+
+namespace {
+
+constexpr double kEpsilon = 1e-6;
+
+} // namespace
 
 TextElement::TextElement(Band* band) : Element(band)
 {
@@ -28,8 +34,27 @@ Printed TextElement::print(const PrintContext& context) const
     const double boxLeft = alignToBand_ ? offset(context.bandWidth, boxWidth) : box.left();
     const double left = boxLeft + offset(boxWidth, width);
 
+    // Lines between the text's left (the band's, for a text placed in the
+    // band) and the band's right edge, one below the other.
+    const double wrapLeft = alignToBand_ ? 0.0 : box.left();
+    const double wrapWidth = context.bandWidth - wrapLeft;
+    if (autoSize_ && wordWrap_ && left + width > context.bandWidth + kEpsilon && wrapWidth > 0) {
+        Printed printed;
+        const QStringList lines = wrapped(font_, shown, wrapWidth);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].isEmpty()) continue;
+            const double lineWidth = textWidth(font_, lines[i]);
+            const double lineLeft = wrapLeft + (alignToBand_ ? offset(wrapWidth, lineWidth) : 0.0);
+            printed.items.push_back(TextItem{
+                objectName(), QRectF(lineLeft, box.top() + double(i) * height, lineWidth, height),
+                lines[i], font_, color_});
+        }
+        printed.growth = double(lines.size() - 1) * height;
+        return printed;
+    }
+
     const double room = context.textLimit - std::max(0.0, left);
-    if (room > 0 && width > room + 1e-6) {
+    if (room > 0 && width > room + kEpsilon) {
         shown = elided(font_, shown, room);
         width = textWidth(font_, shown);
     }

@@ -1,6 +1,8 @@
-// One line of text in a band: the part shared by labels, data texts, the
-// system date and expressions. An auto-sized text is as wide as it is; a text
-// that would run too far right (PrintContext::textLimit) ends in an ellipsis.
+// A text in a band: the part shared by labels, data texts, the system date
+// and expressions. An auto-sized text is as wide as it is; with word wrap, one
+// that would run past the band's right edge is broken into lines between its
+// left and that edge and grows downward. A line that would still run too far
+// right (PrintContext::textLimit) ends in an ellipsis.
 #pragma once
 
 #include "toolkit/bands/Element.h"
@@ -30,6 +32,10 @@ public:
     void setAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
     bool alignToBand() const { return alignToBand_; }
     void setAlignToBand(bool on) { alignToBand_ = on; }
+    // Whether an auto-sized text too long for the band wraps (labels and
+    // data texts) or stays on one line (the date, expressions).
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on) { wordWrap_ = on; }
 
     // Called each time the element is printed, with the text about to be
     // printed, which it may replace.
@@ -47,6 +53,7 @@ private:
     bool autoSize_ = true;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool alignToBand_ = false;
+    bool wordWrap_ = false;
 };
 
 } // namespace bands

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPaintDevice>
+#include <QTextLayout>
 
 namespace bands {
 
@@ -58,6 +59,27 @@ double ascent(const QFont& font)
 QString elided(const QFont& font, const QString& text, double width)
 {
     return QFontMetricsF(font, measuringDevice()).elidedText(text, Qt::ElideRight, mmToDots(width));
+}
+
+QStringList wrapped(const QFont& font, const QString& text, double width)
+{
+    QTextLayout layout(text, font, measuringDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(mmToDots(width));
+        QString part = text.mid(line.textStart(), line.textLength());
+        qsizetype end = part.size();
+        while (end > 0 && part.at(end - 1).isSpace())
+            --end;
+        part.truncate(end);
+        lines << part;
+    }
+    layout.endLayout();
+    return lines;
 }
 
 } // namespace bands

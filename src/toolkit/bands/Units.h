@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 class QPaintDevice;
 
@@ -41,5 +42,9 @@ double lineHeight(const QFont& font);
 double ascent(const QFont& font);
 // The text cut to fit `width` millimetres, ending in an ellipsis when cut.
 QString elided(const QFont& font, const QString& text, double width);
+// The text broken into lines of at most `width` millimetres: between words,
+// and inside a word only when it is wider than a line alone. Spaces at a
+// break are dropped.
+QStringList wrapped(const QFont& font, const QString& text, double width);
 
 } // namespace bands

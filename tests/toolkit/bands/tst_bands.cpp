@@ -1,7 +1,8 @@
 // The report engine on an in-memory record source: pages and what repeats on
 // them, the walk of the record source, growing and cut rich texts, list
-// markers and indents of rich texts, text placement, expressions, picture
-// placement and painting at any resolution.
+// markers and indents of rich texts, text placement and wrapping, what a
+// grown element moves, expressions, picture placement and painting at any
+// resolution.
 #include "toolkit/bands/DataText.h"
 #include "toolkit/bands/Error.h"
 #include "toolkit/bands/Expression.h"
@@ -10,6 +11,7 @@
 #include "toolkit/bands/Picture.h"
 #include "toolkit/bands/Report.h"
 #include "toolkit/bands/RichText.h"
+#include "toolkit/bands/SystemDate.h"
 #include "toolkit/bands/Units.h"
 #include "toolkit/dataset/DataSource.h"
 #include "toolkit/dataset/Error.h"
@@ -239,6 +241,10 @@ private slots:
     void indentsPrintAtTheirSize();
     void textPlacement_data();
     void textPlacement();
+    void longTextsWrapAtTheBandEdge_data();
+    void longTextsWrapAtTheBandEdge();
+    void grownTextMovesWhatItReachesWithItsLine();
+    void wrappedRowsPushTheNextRows();
     void expressions_data();
     void expressions();
     void picturePlacement_data();
@@ -353,6 +359,10 @@ void TestBands::growingRichTextPushesWhatLiesBelow()
     beside->setObjectName(QStringLiteral("Beside"));
     beside->setPosition(100, 40);
     beside->setCaption(QStringLiteral("à côté"));
+    auto* aside = new Label(list.header);
+    aside->setObjectName(QStringLiteral("Aside"));
+    aside->setPosition(100, 15);
+    aside->setCaption(QStringLiteral("à l'écart"));
 
     const auto document = list.report.prepare();
     const Page& page = document->page(0);
@@ -363,7 +373,11 @@ void TestBands::growingRichTextPushesWhatLiesBelow()
     QCOMPARE(text->text(), lines(40, QStringLiteral("ligne")));
     QVERIFY(std::abs(page.find<TextItem>(QStringLiteral("Below"))->rect.top() - (50 + growth)) <
             1e-6);
-    QCOMPARE(page.find<TextItem>(QStringLiteral("Beside"))->rect.top(), 50.0);
+    // On the line of what moved, below the text: moves with it.
+    QVERIFY(std::abs(page.find<TextItem>(QStringLiteral("Beside"))->rect.top() - (50 + growth)) <
+            1e-6);
+    // Beside the text: keeps its place.
+    QCOMPARE(page.find<TextItem>(QStringLiteral("Aside"))->rect.top(), 25.0);
     // The band grew as much: the first row starts below it.
     const TextItem* row = page.find<TextItem>(QStringLiteral("Name"));
     QVERIFY(std::abs(row->rect.top() - (10 + 100 + growth)) < 1e-6);
@@ -710,6 +724,164 @@ void TestBands::textPlacement()
         left = 10 + boxLeft + 30 - width;
     QVERIFY2(std::abs(text->rect.left() - left) < 1e-6,
              qPrintable(QStringLiteral("%1 instead of %2").arg(text->rect.left()).arg(left)));
+}
+
+void TestBands::longTextsWrapAtTheBandEdge_data()
+{
+    QTest::addColumn<QString>("kind"); // label or data
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<bool>("wraps");
+    QTest::addColumn<QString>("joiner"); // what the breaks took out
+    const QString garnish = QStringLiteral("Demi-rondelle d'orange, zeste de citron et cerise");
+    QTest::newRow("short data text keeps its line") << "data"
+                                                    << "Feuille de menthe" << 137.1 << false << "";
+    QTest::newRow("data text past the edge") << "data" << garnish << 137.1 << true << " ";
+    QTest::newRow("label past the edge") << "label" << garnish << 120.0 << true << " ";
+    QTest::newRow("from the band's left") << "data" << garnish.repeated(5) << 0.0 << true << " ";
+    QTest::newRow("a word longer than the room is broken")
+        << "data"
+        << "Anticonstitutionnellementanticonstitutionnellement" << 137.1 << true << "";
+}
+
+void TestBands::longTextsWrapAtTheBandEdge()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(double, left);
+    QFETCH(bool, wraps);
+    QFETCH(QString, joiner);
+    ListReport list(1);
+    list.data.first();
+    list.data.edit();
+    list.data.fieldByName(QStringLiteral("NAME")).setAsString(text);
+    list.data.post();
+    TextElement* probe = nullptr;
+    if (kind == QLatin1String("label")) {
+        auto* label = new Label(list.header);
+        label->setCaption(text);
+        probe = label;
+    } else {
+        auto* data = new DataText(list.header);
+        data->setDataSource(&list.source);
+        data->setDataField(QStringLiteral("NAME"));
+        probe = data;
+    }
+    probe->setObjectName(QStringLiteral("Probe"));
+    probe->setPosition(left, 2.1);
+    const QFont font = reportFont(QStringLiteral("Arial"), 12);
+    probe->setFont(font);
+    // The date beside the band's edge runs into the margin, whole.
+    auto* date = new SystemDate(list.header);
+    date->setObjectName(QStringLiteral("Date"));
+    date->setPosition(179.9, 10);
+    date->setFont(reportFont(QStringLiteral("Arial"), 8));
+
+    const auto document = list.report.prepare();
+    const Page& page = document->page(0);
+    QStringList lines;
+    const double height = lineHeight(font);
+    const double room = 190 - left;
+    for (const TextItem* item : page.all<TextItem>()) {
+        if (item->element != QStringLiteral("Probe")) continue;
+        const int i = int(lines.size());
+        lines << item->text;
+        QVERIFY(!item->text.contains(u'…'));
+        QCOMPARE(item->rect.left(), 10 + left);
+        QVERIFY(std::abs(item->rect.top() - (12.1 + i * height)) < 1e-6);
+        QVERIFY(std::abs(item->rect.width() - textWidth(font, item->text)) < 1e-6);
+        QVERIFY2(item->rect.right() <= 200 + 1e-6, qPrintable(item->text));
+    }
+    QCOMPARE(lines.join(joiner), text);
+    QCOMPARE(lines.size() > 1, wraps);
+    // Each line took all the words that fit.
+    for (qsizetype i = 0; joiner == QLatin1String(" ") && i + 1 < lines.size(); ++i) {
+        const QString longer = lines[i] + u' ' + lines[i + 1].section(u' ', 0, 0);
+        QVERIFY2(textWidth(font, longer) > room, qPrintable(longer));
+    }
+
+    const TextItem* day = page.find<TextItem>(QStringLiteral("Date"));
+    QVERIFY(day && day->rect.right() > 200);
+    QCOMPARE(day->text, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TestBands::grownTextMovesWhatItReachesWithItsLine()
+{
+    ListReport list(1);
+    list.data.first();
+    list.data.edit();
+    list.data.fieldByName(QStringLiteral("NAME"))
+        .setAsString(QStringLiteral("Demi-rondelle d'orange, zeste de citron et cerise"));
+    list.data.post();
+    list.header->setHeight(60);
+    const QFont font = reportFont(QStringLiteral("Arial"), 12);
+    auto* probe = new DataText(list.header);
+    probe->setObjectName(QStringLiteral("Probe"));
+    probe->setPosition(137.1, 10);
+    probe->setDataSource(&list.source);
+    probe->setDataField(QStringLiteral("NAME"));
+    probe->setFont(font);
+    const auto label = [&](const char* name, double left, double top) {
+        auto* l = new Label(list.header);
+        l->setObjectName(QLatin1String(name));
+        l->setPosition(left, top);
+        l->setCaption(QLatin1String(name));
+        l->setFont(font);
+    };
+    label("Under", 150, 16);   // the second line lands on it
+    label("Label", 20, 16);    // on the line of "Under", below the text
+    label("Left", 20, 11);     // beside the text
+    label("Further", 140, 40); // the grown text ends above it
+    // Out of the text's reach, but "Under" lands on it once moved.
+    auto* picture = new Picture(list.header);
+    picture->setObjectName(QStringLiteral("Frame"));
+    picture->setGeometry(114.3, 24, 50, 10);
+    picture->setStretch(true); // fills its frame
+    QImage image(500, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    picture->setImage(image);
+
+    const auto document = list.report.prepare();
+    const Page& page = document->page(0);
+    int lines = 0;
+    for (const TextItem* item : page.all<TextItem>())
+        lines += item->element == QStringLiteral("Probe");
+    QVERIFY(lines >= 2);
+    const double growth = (lines - 1) * lineHeight(font);
+    QVERIFY(std::abs(page.find<TextItem>(QStringLiteral("Under"))->rect.top() - (26 + growth)) <
+            1e-6);
+    QVERIFY(std::abs(page.find<TextItem>(QStringLiteral("Label"))->rect.top() - (26 + growth)) <
+            1e-6);
+    QCOMPARE(page.find<TextItem>(QStringLiteral("Left"))->rect.top(), 21.0);
+    QCOMPARE(page.find<TextItem>(QStringLiteral("Further"))->rect.top(), 50.0);
+    QVERIFY(std::abs(page.find<PictureItem>(QStringLiteral("Frame"))->rect.top() - (34 + growth)) <
+            1e-6);
+    // Nothing reached the band's bottom: the rows start where they did.
+    QCOMPARE(page.find<TextItem>(QStringLiteral("Name"))->rect.top(), 70.0);
+}
+
+void TestBands::wrappedRowsPushTheNextRows()
+{
+    ListReport list(0);
+    const QString longName = QStringLiteral("Un nom de famille bien trop long pour tenir sur la "
+                                            "largeur de la page, qui passe à la ligne ")
+                                 .repeated(2);
+    list.addRow(QStringLiteral("Court"));
+    list.addRow(longName.trimmed());
+    list.addRow(QStringLiteral("Après"));
+    const auto document = list.report.prepare();
+    const Page& page = document->page(0);
+    std::vector<const TextItem*> rows;
+    for (const TextItem* item : page.all<TextItem>())
+        if (item->element == QStringLiteral("Name")) rows.push_back(item);
+    QVERIFY(rows.size() >= 4);
+    const double height = lineHeight(list.name->font());
+    const size_t wrapped = rows.size() - 2;
+    for (size_t i = 1; i <= wrapped; ++i)
+        QVERIFY(std::abs(rows[i]->rect.top() - (10 + kHeader + kDetail + (i - 1) * height)) < 1e-6);
+    // The next row keeps its distance below the last line of the long one.
+    QVERIFY(std::abs(rows.back()->rect.top() -
+                     (10 + kHeader + 2 * kDetail + double(wrapped - 1) * height)) < 1e-6);
 }
 
 void TestBands::expressions_data()
