@@ -60,16 +60,6 @@ void Transaction::commit()
     handle_ = nullptr; // commit released the interface
 }
 
-void Transaction::rollback()
-{
-    if (!handle_)
-        return;
-    notifyEnd();
-    Status status;
-    status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->rollback(st); });
-    handle_ = nullptr;
-}
-
 int Transaction::addEndListener(Listener fn)
 {
     const int id = nextListener_++;

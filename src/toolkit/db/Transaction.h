@@ -19,7 +19,6 @@ public:
 
     void start(Attachment& attachment);
     void commit();
-    void rollback();
     bool active() const { return handle_ != nullptr; }
 
     Attachment* attachment() const { return attachment_; }
