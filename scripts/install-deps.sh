@@ -2,14 +2,29 @@
 # Installs what building, running and testing Brimvale need on Debian 12;
 # "install-deps.sh fuzz" adds what the fuzz targets need (clang).
 # Runs apt-get only when a package is missing.
+#
+# Packages are installed without their Recommends, so every package that a
+# library only recommends but the program, its tools or its tests use at run
+# time is named here on its own:
+#   fonts-urw-base35      libwmf draws metafiles with these Type 1 fonts
+#                         (without them every .wmf picture fails to load)
+#   qt6-qpa-plugins       the xcb and offscreen platform plugins (libqt6gui6)
+#   qt6-translations-l10n Qt's own French dialogs (libqt6core6)
+#   firebird3.0-utils     gbak and isql beside the embedded engine
+#   x11-utils, libfile-mimeinfo-perl, libx11-protocol-perl, libnet-dbus-perl
+#                         what xdg-open uses to find the desktop's browser
+# Left out on purpose: qt6-gtk-platformtheme (the program draws its own look).
 set -eu
 
-PACKAGES="g++ cmake ninja-build pkg-config git
-qt6-base-dev libqt6svg6 qt6-translations-l10n xdg-utils
-firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-libjpeg62-turbo-dev libjpeg-turbo-progs libwmf-dev libbenchmark-dev
+BUILD="g++ cmake ninja-build pkg-config git
+qt6-base-dev firebird-dev libjpeg62-turbo-dev libwmf-dev libbenchmark-dev"
+RUNTIME="libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
+libfbclient2 firebird3.0-server-core firebird3.0-utils
+libjpeg62-turbo libwmf-0.2-7 fonts-urw-base35
 fonts-liberation2 fonts-comic-neue fonts-dejavu-core
-xvfb xauth xdotool imagemagick poppler-utils"
+xdg-utils x11-utils libfile-mimeinfo-perl libx11-protocol-perl libnet-dbus-perl"
+TESTING="libjpeg-turbo-progs xvfb xauth xdotool imagemagick poppler-utils"
+PACKAGES="$BUILD $RUNTIME $TESTING"
 if [ "${1:-}" = "fuzz" ]; then
     PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 fi
