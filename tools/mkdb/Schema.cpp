@@ -83,6 +83,7 @@ namespace {
 void createEmptyFile(const QString& path, const QString& user, const QString& password)
 {
     db::Client& client = db::Client::instance();
+    client.beforeAttach(path);
     db::Status status;
     const QByteArray file = QFile::encodeName(path);
     const QByteArray userBytes = user.toUtf8();

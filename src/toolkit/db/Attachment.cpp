@@ -3,8 +3,15 @@
 #include "toolkit/db/Client.h"
 #include "toolkit/db/Error.h"
 
-#include <QFile>
+#include "toolkit/db/Transaction.h"
+
+#include <condition_variable>
+#include <exception>
 #include <ibase.h>
+#include <memory>
+#include <mutex>
+#include <QFile>
+#include <thread>
 
 namespace db {
 
@@ -18,46 +25,120 @@ Attachment::~Attachment()
     }
 }
 
-void Attachment::connect(const QString& path, const QString& user, const QString& password)
+namespace {
+
+// One attach call, run on a thread of its own so the caller can stop waiting
+// for it: the engine waits without end for lock files that a wedged process
+// keeps locked. An attachment that arrives after the caller gave up is
+// detached at once.
+struct PendingAttach {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    Firebird::IAttachment* result = nullptr;
+    std::exception_ptr error;
+};
+
+} // namespace
+
+void Attachment::connect(const QString& path, const QString& user, const QString& password,
+                         std::chrono::milliseconds wait)
 {
-    if (handle_)
-        disconnect();
+    if (handle_) disconnect();
     Client& client = Client::instance();
-    Status status;
-    const QByteArray file = QFile::encodeName(path);
-    const QByteArray userBytes = user.toUtf8();
-    const QByteArray passwordBytes = password.toUtf8();
-    handle_ = status.run([&](Firebird::ThrowStatusWrapper* st) {
-        Firebird::IXpbBuilder* dpb =
-            client.util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
-        struct Disposer {
-            Firebird::IXpbBuilder* b;
-            ~Disposer() { b->dispose(); }
-        } guard{dpb};
-        dpb->insertString(st, isc_dpb_user_name, userBytes.constData());
-        dpb->insertString(st, isc_dpb_password, passwordBytes.constData());
-        return client.provider()->attachDatabase(st, file.constData(), dpb->getBufferLength(st),
-                                                 dpb->getBuffer(st));
-    });
+    client.beforeAttach(path);
+    auto pending = std::make_shared<PendingAttach>();
+    std::thread([pending, file = QFile::encodeName(path), userBytes = user.toUtf8(),
+                 passwordBytes = password.toUtf8()] {
+        Firebird::IAttachment* result = nullptr;
+        std::exception_ptr error;
+        try {
+            Client& client = Client::instance();
+            Status status;
+            result = status.run([&](Firebird::ThrowStatusWrapper* st) {
+                Firebird::IXpbBuilder* dpb =
+                    client.util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+                struct Disposer {
+                    Firebird::IXpbBuilder* b;
+                    ~Disposer() { b->dispose(); }
+                } guard{dpb};
+                dpb->insertString(st, isc_dpb_user_name, userBytes.constData());
+                dpb->insertString(st, isc_dpb_password, passwordBytes.constData());
+                return client.provider()->attachDatabase(
+                    st, file.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
+            });
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard lock(pending->mutex);
+        if (pending->abandoned && result) {
+            Status status;
+            try {
+                status.run([&](Firebird::ThrowStatusWrapper* st) { result->detach(st); });
+            } catch (...) {
+                result->release();
+            }
+            result = nullptr;
+        }
+        pending->result = result;
+        pending->error = error;
+        pending->finished = true;
+        pending->done.notify_all();
+    }).detach();
+
+    std::unique_lock lock(pending->mutex);
+    if (!pending->done.wait_for(lock, wait, [&] { return pending->finished; })) {
+        pending->abandoned = true;
+        client.attachAbandoned();
+        throw Error(QStringLiteral("lock time-out on wait for \"%1\": another process keeps the "
+                                   "collection's lock files")
+                        .arg(path)
+                        .toStdString(),
+                    isc_lock_timeout);
+    }
+    if (pending->error) std::rethrow_exception(pending->error);
+    handle_ = pending->result;
     path_ = path;
     ++generation_;
+    client.attached(this);
 }
 
 void Attachment::disconnect()
 {
-    if (!handle_)
-        return;
-    if (beforeDisconnect_)
-        beforeDisconnect_();
+    if (!handle_) return;
+    if (beforeDisconnect_) beforeDisconnect_();
     Status status;
     Firebird::IAttachment* h = handle_;
     handle_ = nullptr;
     ++generation_;
+    Client::instance().detached(this);
     try {
         status.run([&](Firebird::ThrowStatusWrapper* st) { h->detach(st); });
     } catch (...) {
         h->release();
         throw;
+    }
+}
+
+void Attachment::closeAtExit() noexcept
+{
+    if (!handle_) return;
+    try {
+        for (Transaction* t : QList<Transaction*>(transactions_))
+            t->commitAtExit();
+        Status status;
+        Firebird::IAttachment* h = handle_;
+        handle_ = nullptr;
+        Client::instance().detached(this);
+        try {
+            status.run([&](Firebird::ThrowStatusWrapper* st) { h->detach(st); });
+        } catch (...) {
+            h->release();
+        }
+    } catch (...) {
+        // nothing more can be done this late; the engine releases the file
+        // when the process goes
     }
 }
 
@@ -73,8 +154,7 @@ QByteArray Attachment::readBlob(Firebird::ITransaction* tra, const ISC_QUAD& id)
             for (;;) {
                 unsigned got = 0;
                 const int r = blob->getSegment(st, sizeof buffer, buffer, &got);
-                if (r == Firebird::IStatus::RESULT_NO_DATA)
-                    break;
+                if (r == Firebird::IStatus::RESULT_NO_DATA) break;
                 out.append(buffer, got);
             }
             blob->close(st);

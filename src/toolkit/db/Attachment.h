@@ -2,12 +2,16 @@
 // runs inside this process and one process at a time opens a file.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <chrono>
 #include <firebird/Interface.h>
 #include <functional>
+#include <QByteArray>
+#include <QList>
+#include <QString>
 
 namespace db {
+
+class Transaction;
 
 class Attachment {
 public:
@@ -16,8 +20,15 @@ public:
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
-    // Attaches with exactly the two parameters user_name and password.
-    void connect(const QString& path, const QString& user, const QString& password);
+    // How long attaching may wait for a collection whose lock files another
+    // process holds, before it fails with a lock time-out.
+    static constexpr std::chrono::seconds kDefaultWait{10};
+
+    // Attaches with exactly the two parameters user_name and password. Fails
+    // with a db::Error whose collectionInUse() is true when another process
+    // holds the file, or holds its lock files longer than `wait`.
+    void connect(const QString& path, const QString& user, const QString& password,
+                 std::chrono::milliseconds wait = kDefaultWait);
     void disconnect();
     bool connected() const { return handle_ != nullptr; }
     const QString& path() const { return path_; }
@@ -35,11 +46,17 @@ public:
     // Called before the attachment goes, so a transaction can end first.
     void setBeforeDisconnect(std::function<void()> fn) { beforeDisconnect_ = std::move(fn); }
 
+    // At the end of the process: commits the open transactions and detaches,
+    // telling nobody (the windows may be gone). Never throws.
+    void closeAtExit() noexcept;
+
 private:
+    friend class Transaction;
     Firebird::IAttachment* handle_ = nullptr;
     QString path_;
     quint64 generation_ = 0;
     std::function<void()> beforeDisconnect_;
+    QList<Transaction*> transactions_; // started on it and not ended
 };
 
 } // namespace db

@@ -1,33 +1,74 @@
-// Loading the client library at run time and describing its failures.
+// Loading the client library at run time, describing its failures, the lock
+// folder of a collection and the bounded end of the process.
 #include "toolkit/db/Client.h"
 
+#include "toolkit/db/Attachment.h"
 #include "toolkit/db/Error.h"
 
-#include <QDir>
+#include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
+#include <ibase.h>
+#include <mutex>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace db {
 
 namespace {
 
-// Firebird keeps its lock files in one directory per machine unless told
-// otherwise; a directory of our own per user keeps a second user of the same
-// machine from being locked out by the first one's files.
-void preparePerUserLockDirectory()
+std::mutex registryMutex;
+std::vector<Attachment*>& liveAttachments()
 {
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
-        return;
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isWritable())
-        base = QDir::tempPath();
-    const QString dir = base + QStringLiteral("/brimvale-firebird-%1").arg(getuid());
-    QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+    static std::vector<Attachment*> list;
+    return list;
+}
+
+// Whether FIREBIRD_LOCK came with the process's environment, read before the
+// client sets it itself.
+const bool lockFolderFromEnvironment = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
+
+void atExit()
+{
+    // exit() was called with attachments still open (a lost display makes
+    // the windowing library call it; so may any library): what the engine's
+    // own exit handlers would do with them must not wait without end.
+    bool clean;
+    {
+        std::lock_guard lock(registryMutex);
+        clean = liveAttachments().empty();
+    }
+    Client::instance().closeEverything(std::chrono::seconds(4), clean ? 0 : 1);
 }
 
 } // namespace
+
+bool Error::collectionInUse() const
+{
+    return has(isc_already_opened) || has(isc_lock_timeout);
+}
+
+QString lockFolderFor(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty()) // not there yet: the folder it will be in
+        canonical = QDir(info.absolutePath()).canonicalPath() + u'/' + info.fileName();
+    if (!canonical.startsWith(u'/')) canonical = info.absoluteFilePath();
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isWritable())
+        base = QDir::tempPath() + QStringLiteral("/brimvale-%1").arg(getuid());
+    const QByteArray hash =
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    QString name = info.fileName();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    return base + QStringLiteral("/brimvale-firebird/") + name + u'-' + QString::fromLatin1(hash);
+}
 
 const char* Client::libraryName()
 {
@@ -42,14 +83,11 @@ Client& Client::instance()
 
 Client::Client()
 {
-    preparePerUserLockDirectory();
     handle_ = dlopen(libraryName(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle_)
-        throw Error(dlerror());
+    if (!handle_) throw Error(dlerror());
     using GetMaster = Firebird::IMaster* (*)();
     auto getMaster = reinterpret_cast<GetMaster>(dlsym(handle_, "fb_get_master_interface"));
-    if (!getMaster)
-        throw Error(dlerror());
+    if (!getMaster) throw Error(dlerror());
     master_ = getMaster();
     util_ = master_->getUtilInterface();
     provider_ = master_->getDispatcher();
@@ -57,21 +95,110 @@ Client::Client()
     // handlers run from it.
 }
 
+void Client::prepareLockFolder(const QString& databasePath)
+{
+    if (lockFolderChosen_ || lockFolderFromEnvironment) return;
+    lockFolderChosen_ = true;
+    const QString dir = lockFolderFor(databasePath);
+    // Only the user may reach the folders: lock files of another user's
+    // collection are none of ours, and ours none of theirs.
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QDir().mkpath(dir);
+    const QString parent = QFileInfo(dir).path();
+    const QString grandParent = QFileInfo(parent).path();
+    QFile::setPermissions(dir, ownerOnly);
+    QFile::setPermissions(parent, ownerOnly);
+    if (QFileInfo(grandParent).fileName().startsWith(QLatin1String("brimvale-")))
+        QFile::setPermissions(grandParent, ownerOnly);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+void Client::registerExitHandler()
+{
+    // Handlers run in the reverse order of their registration: the latest
+    // one runs before whatever the engine registered up to then. Running
+    // more than once is harmless.
+    if (exitHandlers_ < 8) {
+        ++exitHandlers_;
+        std::atexit(atExit);
+    }
+}
+
+void Client::beforeAttach(const QString& databasePath)
+{
+    prepareLockFolder(databasePath);
+    std::lock_guard lock(registryMutex);
+    if (exitHandlers_ == 0) // an attach that never returns is covered too
+        registerExitHandler();
+}
+
+void Client::attached(Attachment* a)
+{
+    std::lock_guard lock(registryMutex);
+    liveAttachments().push_back(a);
+    if (exitHandlers_ < 2) // the engine is loaded now: run before its handlers
+        registerExitHandler();
+}
+
+void Client::attachAbandoned()
+{
+    // A thread waits inside the engine, which the engine's own handlers at
+    // exit would wait for in turn.
+    std::lock_guard lock(registryMutex);
+    attachAbandoned_ = true;
+    registerExitHandler();
+}
+
+void Client::detached(Attachment* a)
+{
+    std::lock_guard lock(registryMutex);
+    std::erase(liveAttachments(), a);
+}
+
+void Client::closeEverything(std::chrono::milliseconds within, int exitCode)
+{
+    endProcessWithin(within, exitCode);
+    std::vector<Attachment*> open;
+    {
+        std::lock_guard lock(registryMutex);
+        open = liveAttachments();
+    }
+    for (Attachment* a : open)
+        a->closeAtExit();
+    if (attachAbandoned_) {
+        // A thread still waits inside the engine for lock files another
+        // process holds; the engine's shutdown would wait for it in turn.
+        std::fflush(nullptr);
+        _exit(exitCode);
+    }
+    // The engine's threads and files go now, while the watch runs, rather
+    // than in the unbounded handlers at exit.
+    Firebird::IStatus* status = master_->getStatus();
+    Firebird::CheckStatusWrapper st(status);
+    provider_->shutdown(&st, unsigned(within.count()), fb_shutrsn_app_stopped);
+    status->dispose();
+}
+
+void endProcessWithin(std::chrono::milliseconds within, int exitCode)
+{
+    std::thread([within, exitCode] {
+        std::this_thread::sleep_for(within);
+        _exit(exitCode);
+    }).detach();
+}
+
 std::string Client::describe(const Firebird::IStatus* status) const
 {
     char buffer[2048];
-    const unsigned n = util_->formatStatus(buffer, sizeof buffer,
-                                           const_cast<Firebird::IStatus*>(status));
+    const unsigned n =
+        util_->formatStatus(buffer, sizeof buffer, const_cast<Firebird::IStatus*>(status));
     std::string text(buffer, std::min<unsigned>(n, sizeof buffer - 1));
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     return text;
 }
 
-Status::Status()
-    : status_(Client::instance().master()->getStatus()), wrapper_(status_)
-{
-}
+Status::Status() : status_(Client::instance().master()->getStatus()), wrapper_(status_) {}
 
 Status::~Status()
 {
@@ -80,11 +207,15 @@ Status::~Status()
 
 void Status::raise(const Firebird::IStatus* status)
 {
-    const intptr_t* errors = const_cast<Firebird::IStatus*>(status)->getErrors();
-    long code = 0;
-    if (errors && errors[0] == 1 /* isc_arg_gds */)
-        code = static_cast<long>(errors[1]);
-    throw Error(Client::instance().describe(status), code);
+    // Every error code of the vector: the second and later ones tell apart
+    // failures that share the first (an I/O error because the file is held).
+    std::vector<long> codes;
+    for (const intptr_t* v = const_cast<Firebird::IStatus*>(status)->getErrors();
+         v && v[0] != isc_arg_end;) {
+        if (v[0] == isc_arg_gds) codes.push_back(static_cast<long>(v[1]));
+        v += v[0] == isc_arg_cstring ? 3 : 2;
+    }
+    throw Error(Client::instance().describe(status), std::move(codes));
 }
 
 } // namespace db

@@ -1,12 +1,25 @@
 // The Firebird client library, opened with dlopen the first time it is asked
 // for. The program needs one entry point of it, fb_get_master_interface; the
 // rest is reached through the interfaces the master hands out.
+//
+// The client also sees to the end of the process: Firebird's own exit
+// handlers shut the engine down with whatever is still attached, and that
+// can wait for ever. Every attachment still open when exit() runs is
+// committed and detached first, and the whole end is bounded in time.
 #pragma once
 
-#include <QString>
+#include <chrono>
 #include <firebird/Interface.h>
+#include <QString>
 
 namespace db {
+
+class Attachment;
+
+// The folder of the engine's lock files for one collection file: one per
+// collection (named from its canonical path), so unrelated collections never
+// wait on each other, while every process on the same file shares it.
+QString lockFolderFor(const QString& databasePath);
 
 class Client {
 public:
@@ -24,13 +37,42 @@ public:
     // Firebird's own text for a failed status, lines joined by '\n'.
     std::string describe(const Firebird::IStatus* status) const;
 
+    // Called before every attach or create: chooses the lock folder and
+    // makes sure the end of the process is watched.
+    void beforeAttach(const QString& databasePath);
+    // Attachments register while they are open, so the end of the process
+    // can close what is left.
+    void attached(Attachment* a);
+    // An attach that is still running was given up.
+    void attachAbandoned();
+    void detached(Attachment* a);
+
+    // Commits and detaches every attachment still open, without telling
+    // anything above this layer, then shuts the engine down. Ends the process
+    // with exitCode if all of that has not finished within the time given.
+    void closeEverything(std::chrono::milliseconds within, int exitCode);
+
 private:
     Client();
+    // Before the first attachment of the process: the engine keeps its lock
+    // files in the collection's own folder, unless FIREBIRD_LOCK was set in
+    // the environment the process started with. The engine reads the folder
+    // once, so later collections of the same process share the first one's.
+    void prepareLockFolder(const QString& databasePath);
+
     void* handle_ = nullptr;
     Firebird::IMaster* master_ = nullptr;
     Firebird::IUtil* util_ = nullptr;
     Firebird::IProvider* provider_ = nullptr;
+    bool lockFolderChosen_ = false;
+    void registerExitHandler();
+    int exitHandlers_ = 0;
+    bool attachAbandoned_ = false;
 };
+
+// Ends the process with exitCode unless it has ended by itself after the
+// given time. Used on the ways out, where nothing may wait without end.
+void endProcessWithin(std::chrono::milliseconds within, int exitCode);
 
 // A status object for one call sequence: wraps Firebird's throwing wrapper
 // and turns its exceptions into db::Error.

@@ -40,6 +40,13 @@ void Transaction::start(Attachment& attachment)
                                                      tpb->getBuffer(st));
     });
     attachment_ = &attachment;
+    attachment.transactions_.append(this);
+}
+
+void Transaction::ended()
+{
+    handle_ = nullptr; // commit released the interface
+    if (attachment_) attachment_->transactions_.removeOne(this);
 }
 
 void Transaction::notifyEnd()
@@ -57,7 +64,26 @@ void Transaction::commit()
     notifyEnd();
     Status status;
     status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
-    handle_ = nullptr; // commit released the interface
+    ended();
+}
+
+void Transaction::commitRetaining()
+{
+    if (!handle_) return;
+    Status status;
+    status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commitRetaining(st); });
+}
+
+void Transaction::commitAtExit() noexcept
+{
+    if (!handle_) return;
+    try {
+        Status status;
+        status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
+    } catch (...) {
+        // the engine rolls back what it cannot commit when the attachment goes
+    }
+    ended();
 }
 
 int Transaction::addEndListener(Listener fn)

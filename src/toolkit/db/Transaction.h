@@ -19,6 +19,9 @@ public:
 
     void start(Attachment& attachment);
     void commit();
+    // Makes everything done so far permanent and goes on in the same
+    // transaction: open cursors keep their rows and their place.
+    void commitRetaining();
     bool active() const { return handle_ != nullptr; }
 
     Attachment* attachment() const { return attachment_; }
@@ -31,6 +34,10 @@ public:
     void removeEndListener(int id);
 
 private:
+    friend class Attachment;
+    // Commits without telling the listeners (the end of the process).
+    void commitAtExit() noexcept;
+    void ended();
     void notifyEnd();
 
     Attachment* attachment_ = nullptr;

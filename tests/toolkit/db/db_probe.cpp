@@ -1,6 +1,9 @@
-// db_probe PATH [hold]: connects to PATH; prints "connected" or the error.
-// With "hold" it keeps the file open until its input closes.
+// db_probe PATH [hold | WAIT_MS]: connects to PATH; prints "connected" or the
+// error, then "in use" when the error says another process has the
+// collection. With "hold" it keeps the file open until its input closes;
+// with a number, attaching waits that many milliseconds at most.
 #include "toolkit/db/Attachment.h"
+#include "toolkit/db/Error.h"
 
 #include <cstdio>
 #include <exception>
@@ -11,16 +14,24 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    const std::string mode = argc > 2 ? argv[2] : "";
     try {
         db::Attachment a;
+        const auto wait = !mode.empty() && mode != "hold"
+                              ? std::chrono::milliseconds(std::stol(mode))
+                              : std::chrono::milliseconds(db::Attachment::kDefaultWait);
         a.connect(QString::fromLocal8Bit(argv[1]), QStringLiteral("sysdba"),
-                  QStringLiteral("vermouths"));
+                  QStringLiteral("vermouths"), wait);
         std::cout << "connected" << std::endl;
-        if (argc > 2 && std::string(argv[2]) == "hold") {
+        if (mode == "hold") {
             std::string line;
             std::getline(std::cin, line);
         }
         return 0;
+    } catch (const db::Error& e) {
+        std::cout << e.what() << std::endl;
+        if (e.collectionInUse()) std::cout << "in use" << std::endl;
+        return 1;
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
         return 1;

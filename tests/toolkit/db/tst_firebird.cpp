@@ -2,10 +2,12 @@
 // text in Windows-1252, blobs, generators, and what a second attachment sees.
 #include "support/TempDatabase.h"
 #include "toolkit/db/Attachment.h"
+#include "toolkit/db/Client.h"
 #include "toolkit/db/Error.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -112,12 +114,66 @@ private slots:
             attach(a, tmp.path());
         });
         QVERIFY2(err.contains("lock") && err.contains(tmp.path()), qPrintable(err));
+        try {
+            db::Attachment a;
+            attach(a, tmp.path());
+        } catch (const db::Error& e) {
+            QVERIFY(e.collectionInUse());
+        }
 
         holder.write("\n");
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(20000));
         db::Attachment a; // free again once the other process has gone
         attach(a, tmp.path());
+    }
+
+    void lockFolderIsTheCollections()
+    {
+        TempDatabase one, two;
+        QCOMPARE_NE(db::lockFolderFor(one.path()), db::lockFolderFor(two.path()));
+        // the same file, however it is named
+        QDir(one.dir()).mkdir("sub");
+        const QString roundabout = one.dir() + "/sub/../COCKTAILS.GDB";
+        QCOMPARE(db::lockFolderFor(roundabout), db::lockFolderFor(one.path()));
+        const QString link = two.dir() + "/link";
+        QVERIFY(QFile::link(one.dir(), link));
+        QCOMPARE(db::lockFolderFor(link + "/COCKTAILS.GDB"), db::lockFolderFor(one.path()));
+        QVERIFY(db::lockFolderFor(one.path()).contains("COCKTAILS.GDB"));
+    }
+
+    // A process that keeps the collection's lock files locked (a copy of the
+    // program wedged at its end) makes attaching fail after the wait, with
+    // an error that says the collection is in use; other collections go on.
+    void waitingForHeldLockFilesIsBounded()
+    {
+        TempDatabase held, free;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("FIREBIRD_LOCK"); // the probe picks the collection's own folder
+        const QString lockFolder = db::lockFolderFor(held.path());
+        QVERIFY(QDir().mkpath(lockFolder));
+        QProcess holder;
+        holder.start("flock", {"-x", lockFolder + "/fb_init", "cat"}); // until its input closes
+        QVERIFY(holder.waitForStarted());
+        for (int i = 0; i < 50 && !QFileInfo::exists(lockFolder + "/fb_init"); ++i)
+            QTest::qWait(100);
+
+        auto probe = [&](const QString& path) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(DB_PROBE, {path, "1500"});
+            p.waitForFinished(20000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        QElapsedTimer t;
+        t.start();
+        const QString out = probe(held.path());
+        QVERIFY2(out.contains("lock time-out") && out.endsWith("in use\n"), qPrintable(out));
+        QVERIFY(t.elapsed() >= 1500 && t.elapsed() < 15000);
+        QCOMPARE(probe(free.path()), QString("connected\n"));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+        QCOMPARE(probe(held.path()), QString("connected\n"));
     }
 
     void readOnlyFile()
