@@ -41,6 +41,7 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     IBFAMILLE->addField(field("IDFAMILLE", FieldType::Double, 0, true));
     IBFAMILLE->setGenerator(QStringLiteral("IDFAMILLE"), QStringLiteral("GEN_FAMILLE"), 1);
     IBFAMILLE->setRefreshAfterPost(true);
+    IBFAMILLE->setCommitEachChange(true);
 
     IBUpdateFAMILLE = new ds::UpdateSql(owner);
     IBUpdateFAMILLE->setObjectName(QStringLiteral("IBUpdateFAMILLE"));
@@ -125,6 +126,7 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     IBRECETTES->addField(field("DIFFICULTE", FieldType::SmallInt, 0, false, kHidden));
     IBRECETTES->setMasterSource(DSFAMILLE);
     IBRECETTES->setGenerator(QStringLiteral("IDRECETTE"), QStringLiteral("GEN_RECETTES"), 1);
+    IBRECETTES->setCommitEachChange(true);
     DSRECETTES->setDataSet(IBRECETTES);
 
     IBUpdateRECETTES = new ds::UpdateSql(owner);

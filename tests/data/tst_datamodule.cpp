@@ -375,26 +375,101 @@ private slots:
         QCOMPARE(current(*dm.IBRECETTES, "DESCRIPTION"), "MOJITO");
     }
 
+    // What another connection sees, in a transaction of its own.
+    static QString seen(const QString& path, const QString& sql)
+    {
+        db::Attachment other;
+        other.connect(path, TempDatabase::user(), TempDatabase::password());
+        db::Transaction tr;
+        tr.start(other);
+        db::Statement s(other, sql);
+        s.execute(tr);
+        QStringList rows;
+        while (s.fetch())
+            rows << s.value(0).toString();
+        return rows.join(u',');
+    }
+
+    // A confirmed change is made permanent at once: a crash right after it
+    // loses nothing. The transaction goes on, with its cursors where they were.
+    void everyStoredChangeIsCommittedAtOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        const QString families = "select FAMILLE from FAMILLE order by FAMILLE";
+        const QString cocktails =
+            "select DESCRIPTION || '/' || cast(IDFAMILLE as integer) from RECETTES "
+            "order by DESCRIPTION";
+        QTest::newRow("family added") << "addFamily" << families << "Gin,Rhum,Vodka";
+        QTest::newRow("family renamed") << "renameFamily" << families << "Genièvre,Vodka";
+        QTest::newRow("family deleted") << "deleteFamily" << cocktails << "Vodka tonic/2";
+        QTest::newRow("cocktail added")
+            << "addCocktail" << cocktails << "Gimlet/1,Gin fizz/1,Negroni/1,Vodka tonic/2";
+        QTest::newRow("cocktail changed")
+            << "changeCocktail" << cocktails << "Gin fizz royal/1,Negroni/1,Vodka tonic/2";
+        QTest::newRow("cocktail moved")
+            << "moveCocktail" << cocktails << "Gin fizz/2,Negroni/1,Vodka tonic/2";
+        QTest::newRow("cocktail deleted")
+            << "deleteCocktail" << cocktails << "Negroni/1,Vodka tonic/2";
+    }
+    void everyStoredChangeIsCommittedAtOnce()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        TestDataModule t;
+        const double gin = t.addFamily("Gin");
+        const double vodka = t.addFamily("Vodka");
+        t.addCocktail(gin, "Gin fizz");
+        t.addCocktail(gin, "Negroni");
+        t.addCocktail(vodka, "Vodka tonic");
+        t.dm().IBTransaction.commit();
+        t.reopen();
+        ds::Query& families = *t.dm().IBFAMILLE;
+        ds::Query& cocktails = *t.dm().IBRECETTES;
+        QVERIFY(families.locate("IDFAMILLE", gin));
+        if (change == "addFamily") {
+            families.append();
+            families.fieldByName("FAMILLE").setAsString("Rhum");
+            families.post();
+        } else if (change == "renameFamily") {
+            families.edit();
+            families.fieldByName("FAMILLE").setAsString("Genièvre");
+            families.post();
+        } else if (change == "deleteFamily") {
+            families.remove();
+        } else if (change == "addCocktail") {
+            cocktails.append();
+            cocktails.fieldByName("DESCRIPTION").setAsString("Gimlet");
+            cocktails.fieldByName("IDFAMILLE").setAsFloat(gin);
+            cocktails.post();
+        } else {
+            QVERIFY(cocktails.locate("DESCRIPTION", QString("Gin fizz")));
+            if (change == "deleteCocktail") {
+                cocktails.remove();
+            } else {
+                cocktails.edit();
+                if (change == "moveCocktail")
+                    cocktails.fieldByName("IDFAMILLE").setAsFloat(vodka);
+                else
+                    cocktails.fieldByName("DESCRIPTION").setAsString("Gin fizz royal");
+                cocktails.post();
+            }
+        }
+        QCOMPARE(seen(t.path(), query), expected);
+        // still in the same transaction, with the lists where they were
+        QVERIFY(t.dm().IBTransaction.active());
+        QVERIFY(families.active() && cocktails.active());
+    }
+
     void destroyingTheModuleCommits()
     {
         TestDataModule t;
-        t.dm().IBFAMILLE->append();
-        t.dm().IBFAMILLE->fieldByName("FAMILLE").setAsString("Rhum");
-        t.dm().IBFAMILLE->post();
-        db::Attachment other;
-        other.connect(t.path(), TempDatabase::user(), TempDatabase::password());
-        auto count = [&] {
-            db::Transaction tr;
-            tr.start(other);
-            db::Statement s(other, "select count(*) from FAMILLE");
-            s.execute(tr);
-            s.fetch();
-            return s.value(0).toInt();
-        };
-        QCOMPARE(count(), 0);
+        t.exec("insert into FAMILLE (IDFAMILLE, FAMILLE) values (99, 'Rhum')");
+        QCOMPARE(seen(t.path(), "select count(*) from FAMILLE"), "0");
         t.restart();
-        QCOMPARE(count(), 1);
-        QCOMPARE(current(*t.dm().IBFAMILLE, "FAMILLE"), "Rhum");
+        QCOMPARE(seen(t.path(), "select count(*) from FAMILLE"), "1");
     }
 };
 

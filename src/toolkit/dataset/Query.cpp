@@ -279,6 +279,8 @@ void Query::doPost(Row& row, bool inserting, const Row* old)
     runUpdate(inserting ? update_->insertSql : update_->modifySql, row, old);
     if (refreshAfterPost_)
         doRefresh(row);
+    if (commitEachChange_)
+        transaction_->commitRetaining();
 }
 
 void Query::doDelete(const Row& row)
@@ -286,6 +288,8 @@ void Query::doDelete(const Row& row)
     if (!update_)
         throw Error(QStringLiteral("Impossible de modifier une table en lecture seule"));
     runUpdate(update_->deleteSql, row, &row);
+    if (commitEachChange_)
+        transaction_->commitRetaining();
 }
 
 void Query::doRefresh(Row& row)

@@ -51,6 +51,10 @@ public:
     // Re-reads a row with the refresh statement right after storing it.
     void setRefreshAfterPost(bool on) { refreshAfterPost_ = on; }
 
+    // Commits, retaining the transaction and its cursors, right after each
+    // row is stored or deleted, so a confirmed change outlives a crash.
+    void setCommitEachChange(bool on) { commitEachChange_ = on; }
+
     bool canModify() const override { return update_ != nullptr; }
 
 protected:
@@ -84,6 +88,7 @@ private:
     QString generatorField_, generator_;
     int generatorStep_ = 1;
     bool refreshAfterPost_ = false;
+    bool commitEachChange_ = false;
 };
 
 } // namespace ds
