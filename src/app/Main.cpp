@@ -8,6 +8,7 @@
 #include "controls/MyPanel.h"
 #include "data/DataModule.h"
 #include "manage/TableauRecettes.h"
+#include "toolkit/db/Error.h"
 #include "toolkit/ui/Anchors.h"
 #include "toolkit/ui/Application.h"
 #include "toolkit/ui/Error.h"
@@ -176,6 +177,17 @@ void TFrmMain::FormCreate()
     try {
         DM->IBDatabase.connect(path, settings_.userName, settings_.password);
         DM->IBTransaction.start(DM->IBDatabase);
+    } catch (const db::Error& e) {
+        // Another program has the file, or keeps its lock files locked: the
+        // engine is there, and saying otherwise sends the user the wrong way.
+        ui::showMessage(e.collectionInUse()
+                            ? QStringLiteral("La collection %1 est utilisée par un autre "
+                                             "programme. Fermez-le, puis relancez Brimvale.")
+                                  .arg(path)
+                            : QStringLiteral("le moteur de base de données FireBird n'est pas "
+                                             "installé."));
+        startupFailed_ = true;
+        return;
     } catch (const std::exception&) {
         ui::showMessage(QStringLiteral("le moteur de base de données FireBird n'est pas installé."));
         startupFailed_ = true;

@@ -2,16 +2,38 @@
 // then the main window, which opens the collection; the message loop runs
 // until the main window is closed; the data module goes last and commits.
 #include "app/Main.h"
+#include "app/EndOfRun.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"
+#include "toolkit/db/Client.h"
 #include "toolkit/ui/Application.h"
+#include "toolkit/ui/TerminationSignals.h"
 #include "toolkit/ui/Ui.h"
 
+#include <chrono>
 #include <memory>
+
+namespace {
+
+// The main window's run; the data module is still there when it returns.
+int run(ui::Application& app)
+{
+    const Settings settings =
+        Settings::load(ui::Application::programFolder() + QStringLiteral("Brimvale.ini"));
+    TFrmMain mainWindow(settings);
+    if (mainWindow.startupFailed()) return 1;
+    mainWindow.show();
+    return app.exec();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Before any thread of the windowing or database library exists.
+    ui::blockTerminationSignals();
     ui::Application app(argc, argv);
+    ui::catchTerminationSignals([](int) { endRunNow(); });
 
     std::unique_ptr<TDM> dataModule;
     try {
@@ -22,16 +44,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const Settings settings =
-        Settings::load(ui::Application::programFolder() + QStringLiteral("Brimvale.ini"));
-    int result = 0;
-    {
-        TFrmMain mainWindow(settings);
-        if (mainWindow.startupFailed())
-            return 1;
-        mainWindow.show();
-        result = app.exec();
-    }
+    int result = run(app);
 
     // The last commit of the run; a failure here is shown, not lost.
     try {
@@ -41,5 +54,8 @@ int main(int argc, char** argv)
         result = 1;
     }
     dataModule.reset(); // closes the connection
+    // The engine stops now, within a bounded time, rather than in its own
+    // handlers at exit, which may wait without end.
+    db::Client::instance().closeEverything(std::chrono::seconds(4), result);
     return result;
 }

@@ -9,19 +9,20 @@
 #include "manage/TableauRecettes.h"
 #include "mkdb/Schema.h"
 #include "support/FakeUi.h"
-#include "toolkit/dbctrls/RichEdit.h"
 #include "toolkit/db/Statement.h"
+#include "toolkit/dbctrls/RichEdit.h"
 
+#include <memory>
 #include <QMenuBar>
 #include <QProcess>
 #include <QToolButton>
-#include <memory>
 
 namespace {
 
 void click(QWidget* control)
 {
-    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+    QTest::mouseClick(control, Qt::LeftButton, {},
+                      QPoint(control->width() / 2, control->height() / 2));
 }
 
 // A menu command as the user runs it: from the event loop, so an error it
@@ -56,6 +57,15 @@ int families(const QString& path)
     s.execute(t);
     s.fetch();
     return int(s.value(0).toInt());
+}
+
+// A family written in the program's open transaction, not through its lists.
+void insertFamily(double key, const QString& name)
+{
+    db::Statement s(DM->IBDatabase, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (:K, :N)");
+    s.setParam("K", key);
+    s.setParam("N", name);
+    s.execute(DM->IBTransaction);
 }
 
 } // namespace
@@ -94,12 +104,19 @@ private slots:
     void collectionThatCannotBeOpened_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("foreign file") << "foreign";
-        QTest::newRow("held by another process") << "locked";
+        QTest::addColumn<QString>("message"); // %1: the collection's path
+        QTest::newRow("foreign file")
+            << "foreign"
+            << "le moteur de base de données FireBird n'est pas installé.";
+        QTest::newRow("held by another process")
+            << "locked"
+            << "La collection %1 est utilisée par un autre programme. Fermez-le, puis relancez "
+               "Brimvale.";
     }
     void collectionThatCannotBeOpened()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, message);
         ProgramFolder folder;
         const QString path = folder.file("COCKTAILS.GDB");
         QProcess holder;
@@ -115,7 +132,7 @@ private slots:
             QVERIFY(w.startupFailed());
         }
         QCOMPARE(fake->messages.size(), 1);
-        QCOMPARE(fake->messages[0].text, "le moteur de base de données FireBird n'est pas installé.");
+        QCOMPARE(fake->messages[0].text, message.arg(path));
         if (kind == "locked") {
             holder.write("\n");
             holder.closeWriteChannel();
@@ -143,6 +160,10 @@ private slots:
         QCOMPARE(fake->messages[0].text, "Erreur en ouverture d'une table de Cocktails.gdb.");
     }
 
+    // A family stored through the lists is committed at once; work done
+    // in the open transaction by other means is committed when the
+    // management window or the viewer closes, and not by the note or about
+    // windows.
     void managementWindowWorkIsCommittedWhenItCloses()
     {
         ProgramFolder folder;
@@ -156,23 +177,21 @@ private slots:
             DM->IBFAMILLE->append();
             DM->IBFAMILLE->fieldByName("FAMILLE").setAsString("Rhum");
             DM->IBFAMILLE->post();
-            QCOMPARE(families(path), 0); // not committed while the window is open
+            QCOMPARE(families(path), 1); // committed as it was stored
+            insertFamily(2, "Gin");
+            QCOMPARE(families(path), 1);
         });
         click(w.SpeedButton2);
         QCOMPARE(fake->dialogs, QStringList{"FrmTableauRecettes"});
-        QCOMPARE(families(path), 1);
+        QCOMPARE(families(path), 2);
         QVERIFY(DM->IBFAMILLE->active() && DM->IBRECETTES->active() && DM->IBQUALITE->active() &&
                 DM->IBDIFFICULTE->active());
-        QCOMPARE(DM->IBFAMILLE->fieldByName("FAMILLE").asString(), "Rhum");
+        QCOMPARE(DM->IBFAMILLE->fieldByName("FAMILLE").asString(), "Gin");
 
         // the note and about windows commit nothing
-        fake->answerDialog([](QDialog&) {
-            DM->IBFAMILLE->append();
-            DM->IBFAMILLE->fieldByName("FAMILLE").setAsString("Gin");
-            DM->IBFAMILLE->post();
-        });
+        fake->answerDialog([](QDialog&) { insertFamily(3, "Vodka"); });
         run(w.Apropos1);
-        QCOMPARE(families(path), 1);
+        QCOMPARE(families(path), 2);
     }
 
     void viewerWorkIsCommittedWhenItCloses()
@@ -183,9 +202,7 @@ private slots:
         TFrmMain w(Settings::defaults());
         fake->answerDialog([&](QDialog& d) {
             QCOMPARE(d.objectName(), "FrmFicheVisualisation");
-            DM->IBFAMILLE->append();
-            DM->IBFAMILLE->fieldByName("FAMILLE").setAsString("Rhum");
-            DM->IBFAMILLE->post();
+            insertFamily(1, "Rhum");
             QCOMPARE(families(path), 0);
         });
         click(w.SpeedButton3);
@@ -228,7 +245,8 @@ private slots:
         QTest::newRow("rich text") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 "
                                                  "Bonjour \\'e0 tous\\par}")
                                    << "Bonjour à tous" << false;
-        QTest::newRow("plain text") << QByteArray("Une note\nsans mise en forme") << "Une note\nsans mise en forme" << false;
+        QTest::newRow("plain text") << QByteArray("Une note\nsans mise en forme")
+                                    << "Une note\nsans mise en forme" << false;
         QTest::newRow("no file") << QByteArray() << "" << true;
     }
     void noteWindow()
@@ -236,12 +254,10 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(bool, error);
         ProgramFolder folder;
-        if (!error)
-            folder.write("note.rtf", content);
+        if (!error) folder.write("note.rtf", content);
         TFrmNote note(nullptr);
         QCOMPARE(fake->messages.size(), error ? 1 : 0);
-        if (error)
-            QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
+        if (error) QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
         QTEST(note.RichEdit1->toPlainText(), "text");
         // typing stays in the window: the file is never written
         QTest::keyClicks(note.RichEdit1, "x");
@@ -269,8 +285,8 @@ private slots:
         TFrmMain w(s);
         run(w.SiteTalvoro);
         run(w.AccesForum);
-        QCOMPARE(fake->openedUrls,
-                 (QList<QUrl>{QUrl("https://www.exemple.fr/"), QUrl("https://www.exemple.fr/Forum/")}));
+        QCOMPARE(fake->openedUrls, (QList<QUrl>{QUrl("https://www.exemple.fr/"),
+                                                QUrl("https://www.exemple.fr/Forum/")}));
         fake->failNextUrl("Aucun navigateur");
         run(w.SiteTalvoro);
         QCOMPARE(fake->messages.last().text, "Aucun navigateur.");

@@ -1,0 +1,343 @@
+// The end of a run, on the real program started as a process of its own
+// under a private X server and driven with real key presses and clicks:
+// the session's signals, a killed process, a lost display and a collection
+// whose lock files another process keeps. Each leaves the collection with
+// what was confirmed and nothing half-typed, and the program always ends.
+#include "mkdb/Schema.h"
+#include "toolkit/db/Attachment.h"
+#include "toolkit/db/Client.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/db/Transaction.h"
+
+#include <csignal>
+#include <memory>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int kWindowWait = 30000;
+
+// A private X server: the program's display, which a test can take away.
+class XServer {
+public:
+    XServer()
+    {
+        process_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
+                                "tcp", "-noreset"});
+        if (process_.waitForReadyRead(20000))
+            display_ = ":" + QString::fromLatin1(process_.readLine().trimmed());
+    }
+    ~XServer() { stop(); }
+    const QString& display() const { return display_; }
+    void stop()
+    {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        process_.waitForFinished(10000);
+    }
+
+private:
+    QProcess process_;
+    QString display_;
+};
+
+// One copy of the program in a folder of its own, beside its collection:
+// it finds the collection beside the executable.
+class Program {
+public:
+    explicit Program(const QString& folder) : folder_(folder)
+    {
+        exe_ = folder + "/brimvale";
+        if (!QFileInfo::exists(exe_)) QFile::copy(BRIMVALE_EXE, exe_);
+    }
+    QString collection() const { return folder_ + "/COCKTAILS.GDB"; }
+
+    bool start(const XServer& x)
+    {
+        display_ = x.display();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("FIREBIRD_LOCK"); // the program chooses its collection's own
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(exe_, {});
+        return process_.waitForStarted(10000);
+    }
+    qint64 pid() const { return process_.processId(); }
+    void signal(int s) const { ::kill(pid_t(pid()), s); }
+
+    // Milliseconds the process took to end, or -1 when it still runs.
+    qint64 waitForEnd(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        if (!process_.waitForFinished(ms)) return -1;
+        return t.elapsed();
+    }
+    int exitCode() const { return process_.exitCode(); }
+    bool crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
+    ~Program()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    // xdotool on the program's display.
+    QString xdo(const QStringList& args, int ms = 10000) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_);
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        if (!p.waitForFinished(ms)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // The visible window with exactly this caption, waited for.
+    QString window(const QString& caption) const
+    {
+        const QString id = xdo({"search", "--sync", "--onlyvisible", "--name",
+                                "^" + QRegularExpression::escape(caption) + "$"},
+                               kWindowWait);
+        return id.section('\n', 0, 0);
+    }
+    bool windowShown(const QString& caption) const
+    {
+        return !xdo({"search", "--onlyvisible", "--name",
+                     "^" + QRegularExpression::escape(caption) + "$"})
+                    .isEmpty();
+    }
+    QRect geometry(const QString& id) const
+    {
+        QRect r;
+        for (const QString& line : xdo({"getwindowgeometry", "--shell", id}).split('\n')) {
+            const QString value = line.section('=', 1);
+            if (line.startsWith("X=")) r.moveLeft(value.toInt());
+            if (line.startsWith("Y=")) r.moveTop(value.toInt());
+            if (line.startsWith("WIDTH=")) r.setWidth(value.toInt());
+            if (line.startsWith("HEIGHT=")) r.setHeight(value.toInt());
+        }
+        return r;
+    }
+    void click(QPoint at, int clicks = 1) const
+    {
+        xdo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        xdo({"click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
+    }
+    // Real key presses go to the window that has the focus.
+    void keys(const QStringList& keys) const { xdo(QStringList{"key", "--delay", "60"} + keys); }
+    void type(const QString& text) const { xdo({"type", "--delay", "40", text}); }
+
+private:
+    QString folder_;
+    QString exe_;
+    QString display_;
+    QProcess process_;
+};
+
+void exec(db::Attachment& a, db::Transaction& t, const QString& sql)
+{
+    db::Statement s(a, sql);
+    s.execute(t);
+}
+
+// A collection with one family and one cocktail.
+void writeCollection(const QString& path)
+{
+    mkdb::createDatabase(path, "sysdba", "vermouths");
+    db::Attachment a;
+    a.connect(path, "sysdba", "vermouths");
+    db::Transaction t;
+    t.start(a);
+    exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Apéritifs')");
+    exec(a, t,
+         "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, QUALITE, DIFFICULTE) "
+         "values (1, 1, 'Americano', 1, 1)");
+    t.commit();
+}
+
+QString cocktailName(const QString& path)
+{
+    db::Attachment a;
+    a.connect(path, "sysdba", "vermouths");
+    db::Transaction t;
+    t.start(a);
+    db::Statement s(a, "select DESCRIPTION from RECETTES where IDRECETTE = 1");
+    s.execute(t);
+    return s.fetch() ? s.value(0).toString() : QString();
+}
+
+// From the main window to the card of the one cocktail, then a confirmed
+// change of its name ("Americano ok"), then the card open again with more
+// typed into the name and not confirmed.
+bool confirmThenStartTyping(const Program& p)
+{
+    const QString main = p.window("Brimvale");
+    if (main.isEmpty()) return false;
+    const QRect m = p.geometry(main);
+    const int menuBar = m.height() - 443;
+    p.click(m.topLeft() + QPoint(107 + 27, menuBar + 7 + 32)); // the "Gestion" picture button
+    const QString manage = p.window("Gestion des cocktails");
+    if (manage.isEmpty()) return false;
+    const QPoint firstRow = p.geometry(manage).topLeft() + QPoint(13 + 120, 80 + 28);
+
+    p.click(firstRow, 2);
+    if (p.window("Fiche Recettes").isEmpty()) return false;
+    p.keys({"End"});
+    p.type(" ok");
+    p.keys({"alt+o"});
+    for (int i = 0; i < 100 && p.windowShown("Fiche Recettes"); ++i)
+        QTest::qWait(100);
+    if (p.windowShown("Fiche Recettes")) return false;
+
+    p.click(firstRow, 2);
+    if (p.window("Fiche Recettes").isEmpty()) return false;
+    p.keys({"End"});
+    p.type(" brouillon");
+    QTest::qWait(300);
+    return true;
+}
+
+} // namespace
+
+class TestEndOfRun : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir runtime_; // the lock folders of the programs started here
+
+private slots:
+    void initTestCase()
+    {
+        // The programs started here and this test find the same lock folders.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        qunsetenv("FIREBIRD_LOCK");
+    }
+
+    void signalEndsTheRunAsQuitterDoes_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM (logout)") << int(SIGTERM);
+        QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+        QTest::newRow("SIGHUP (terminal gone)") << int(SIGHUP);
+    }
+    void signalEndsTheRunAsQuitterDoes()
+    {
+        QFETCH(int, signal);
+        XServer x;
+        QVERIFY(!x.display().isEmpty());
+        QTemporaryDir folder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        QVERIFY(p.start(x));
+        QVERIFY(confirmThenStartTyping(p));
+
+        p.signal(signal);
+        const qint64 took = p.waitForEnd(5000);
+        QVERIFY2(took >= 0, "the program did not end within 5 seconds");
+        QVERIFY(!p.crashed());
+        QCOMPARE(p.exitCode(), 0);
+        // confirmed, and nothing of what was being typed
+        QCOMPARE(cocktailName(p.collection()), QString("Americano ok"));
+    }
+
+    void killedProgramKeepsWhatWasConfirmed()
+    {
+        XServer x;
+        QTemporaryDir folder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        QVERIFY(p.start(x));
+        QVERIFY(confirmThenStartTyping(p));
+
+        p.signal(SIGKILL);
+        QVERIFY(p.waitForEnd(5000) >= 0);
+        QCOMPARE(cocktailName(p.collection()), QString("Americano ok"));
+    }
+
+    void lostDisplayEndsTheProgram()
+    {
+        QTemporaryDir folder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        {
+            XServer x;
+            QVERIFY(p.start(x));
+            QVERIFY(confirmThenStartTyping(p));
+            x.stop();
+            QVERIFY2(p.waitForEnd(10000) >= 0, "the program did not end after losing its display");
+        }
+        QCOMPARE(cocktailName(p.collection()), QString("Americano ok"));
+
+        // and the next start is not held up by anything the first one left
+        XServer x;
+        Program again(folder.path());
+        QVERIFY(again.start(x));
+        QVERIFY(!again.window("Brimvale").isEmpty());
+        again.signal(SIGTERM);
+        QVERIFY(again.waitForEnd(5000) >= 0);
+        QCOMPARE(again.exitCode(), 0);
+    }
+
+    // Another process keeps the lock files of one collection locked, as a
+    // wedged copy of the program would.
+    void lockFilesHeldByAnotherProcess_data()
+    {
+        QTest::addColumn<bool>("sameCollection");
+        QTest::newRow("the same collection: a message after a while, then the end") << true;
+        QTest::newRow("another collection: not held up") << false;
+    }
+    void lockFilesHeldByAnotherProcess()
+    {
+        QFETCH(bool, sameCollection);
+        QTemporaryDir folder, otherFolder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        const QString held =
+            sameCollection ? p.collection() : otherFolder.filePath("COCKTAILS.GDB");
+        const QString lockFolder = db::lockFolderFor(held);
+        QVERIFY(QDir().mkpath(lockFolder));
+        QProcess holder;
+        holder.start("flock", {"-x", lockFolder + "/fb_init", "cat"}); // until its input closes
+        QVERIFY(holder.waitForStarted());
+        for (int i = 0; i < 50 && !QFileInfo::exists(lockFolder + "/fb_init"); ++i)
+            QTest::qWait(100);
+
+        XServer x;
+        QVERIFY(p.start(x));
+        QElapsedTimer t;
+        t.start();
+        if (sameCollection) {
+            // the start-up message, in place of the main window
+            const QString box = p.window("Brimvale");
+            QVERIFY(!box.isEmpty());
+            QVERIFY2(t.elapsed() > 5000, "the message came before the wait");
+            QVERIFY(p.geometry(box).width() < 688);
+            p.xdo({"windowfocus", box});
+            p.keys({"Return"});
+            QVERIFY(p.waitForEnd(8000) >= 0);
+            QCOMPARE(p.exitCode(), 1);
+        } else {
+            const QString main = p.window("Brimvale");
+            QVERIFY(!main.isEmpty());
+            QCOMPARE(p.geometry(main).width(), 688);
+            p.signal(SIGTERM);
+            QVERIFY(p.waitForEnd(5000) >= 0);
+            QCOMPARE(p.exitCode(), 0);
+        }
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndOfRun)
+#include "tst_endofrun.moc"
