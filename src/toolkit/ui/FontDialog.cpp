@@ -3,8 +3,11 @@
 
 #include "toolkit/ui/StandardColors.h"
 
+#include <cstdlib>
+#include <limits>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -21,6 +24,25 @@ QPixmap swatch(const QColor& color)
     return pixmap;
 }
 
+// The name the typeface gives its style closest to the font's: the same
+// slant if it has one, then the nearest weight. Empty when it names none.
+QString ownStyleName(const QFont& font)
+{
+    const QString family = font.family();
+    QString best;
+    int bestScore = std::numeric_limits<int>::max();
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const QFont candidate = QFontDatabase::font(family, style, 10);
+        const int score = (candidate.italic() == font.italic() ? 0 : 10000) +
+                          std::abs(candidate.weight() - font.weight());
+        if (score < bestScore) {
+            best = style;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 FontDialog::FontDialog(const FontChoice& initial, QWidget* parent) : QFontDialog(parent)
@@ -35,6 +57,12 @@ FontDialog::FontDialog(const FontChoice& initial, QWidget* parent) : QFontDialog
     requestedFamily_ = font.family();
     shownFamily_ = QFontInfo(font).family();
     font.setFamily(shownFamily_);
+    // The dialog looks for the font's style in its list by name. Unnamed, the
+    // style is named in the language of Qt's texts ("Gras" in French), which
+    // no entry matches, and the dialog would open on another style; so it is
+    // given the name the typeface itself uses ("Bold").
+    const QString style = ownStyleName(font);
+    if (!style.isEmpty()) font.setStyleName(style);
     setCurrentFont(font);
 
     // The effects box is the group that holds the strike-out and underline

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -46,6 +47,8 @@ private slots:
     void installReplacesAndRestores();
     void saveDialogLeavesOverwriteToCaller();
     void fontDialogCarriesColour();
+    void fontDialogOkKeepsTheStyle_data();
+    void fontDialogOkKeepsTheStyle();
 };
 
 void TestQtUi::fileDialogFilters_data()
@@ -187,6 +190,53 @@ void TestQtUi::fontDialogCarriesColour()
     // A colour outside the sixteen stays choosable.
     ui::FontDialog custom({QFont(), QColor(12, 34, 56)});
     QCOMPARE(custom.color(), QColor(12, 34, 56));
+}
+
+void TestQtUi::fontDialogOkKeepsTheStyle_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    for (const char* family : {"Liberation Sans", "Liberation Serif", "MS Sans Serif"}) {
+        QTest::addRow("%s, regular", family) << family << false << false << false;
+        QTest::addRow("%s, bold", family) << family << true << false << false;
+        QTest::addRow("%s, italic", family) << family << false << true << false;
+        QTest::addRow("%s, bold italic", family) << family << true << true << false;
+        QTest::addRow("%s, underlined bold", family) << family << true << false << true;
+    }
+}
+
+// The style list names the styles as the typeface does, while Qt's French
+// texts name a font's style in French: Ok without a change must still give
+// back the style the dialog was opened on.
+void TestQtUi::fontDialogOkKeepsTheStyle()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+    QVERIFY2(QCoreApplication::translate("QFontDatabase", "Bold") != QLatin1String("Bold"),
+             "Qt's French texts are loaded, as the program loads them");
+
+    QFont font(family, 10);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    ui::QtUi qt;
+    whenModal([](QWidget* modal) {
+        auto* buttons = modal->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    const std::optional<ui::FontChoice> chosen = qt.chooseFont(nullptr, {font, QColor(0, 0, 128)});
+    QVERIFY(chosen);
+    QCOMPARE(chosen->font.family(), family);
+    QCOMPARE(chosen->font.bold(), bold);
+    QCOMPARE(chosen->font.italic(), italic);
+    QCOMPARE(chosen->font.underline(), underline);
+    QCOMPARE(chosen->font.pointSize(), 10);
+    QCOMPARE(chosen->color, QColor(0, 0, 128));
 }
 
 BRIMVALE_UI_TEST_MAIN(TestQtUi)
