@@ -143,7 +143,10 @@ void TMyRichEdit::LoadBody()
     ds::Field* field = link_->field();
     if (bodyLoaded_ || !field || !field->isBlob()) return;
     try {
-        loadFromBytes(field->asBytes());
+        if (undoableLoad_)
+            reloadFromBytes(field->asBytes());
+        else
+            loadFromBytes(field->asBytes());
         bodyLoaded_ = true;
     } catch (const dbctrls::StreamError& e) {
         setContentText(QStringLiteral("(%1)").arg(QString::fromUtf8(e.what())));
@@ -222,7 +225,10 @@ void TMyRichEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
         if (ch == 27) {
-            // Throws away what was typed here since the last write-back.
+            // Throws away what was typed here since the last write-back;
+            // Ctrl+Z brings it back.
+            undoableLoad_ = true;
+            const auto done = qScopeGuard([this] { undoableLoad_ = false; });
             link_->reset();
             event->accept();
             return;

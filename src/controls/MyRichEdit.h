@@ -73,6 +73,7 @@ private:
     std::unique_ptr<ds::FieldDataLink> link_;
     bool autoDisplay_ = true;
     bool focused_ = false;
-    bool bodyLoaded_ = false; // the editor holds the column's current content
-    QByteArray savedValue_;   // the column's stored bytes while StartEditing asks for edit
+    bool bodyLoaded_ = false;   // the editor holds the column's current content
+    QByteArray savedValue_;     // the column's stored bytes while StartEditing asks for edit
+    bool undoableLoad_ = false; // Escape's reload: one step the user can undo
 };

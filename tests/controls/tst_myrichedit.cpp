@@ -108,6 +108,8 @@ private slots:
     void changingKeysStartEditing_data();
     void changingKeysStartEditing();
     void escapeRestoresThisColumnOnly();
+    void escapeCanBeUndone_data();
+    void escapeCanBeUndone();
     void leavingWithAnUnwritableRecordKeepsTheFocus();
     void withoutAutoDisplayTheBodyWaitsForEnter();
     void refusedCharacterBeeps();
@@ -271,6 +273,60 @@ void TestMyRichEdit::escapeRestoresThisColumnOnly()
     card.recettes().post();
     QCOMPARE(card.stored("INGREDIENTS"), kIngredients); // never written back
     QCOMPARE(textOf(card.stored("PREPARATION")), QString("1. Piler la menthe."));
+}
+
+void TestMyRichEdit::escapeCanBeUndone_data()
+{
+    QTest::addColumn<db::Value>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("bold and colours") << db::Value(kIngredients) << "Menthe fraîche\nRhum blanc";
+    QTest::newRow("bullets, indents, alignments")
+        << db::Value(QByteArray(
+               "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}"
+               "{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\froman Times New Roman;}}"
+               "{\\colortbl ;\\red255\\green0\\blue0;}"
+               "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+               "\\fi-200\\li200\\f0\\fs20 Rhum\\par "
+               "{\\pntext\\f1\\'B7\\tab}Sucre\\par "
+               "\\pard\\qc\\i Centr\\'e9\\i0\\par "
+               "\\pard\\fi100\\li400\\ri300\\qr\\cf1\\f2\\fs28\\ul Fin\\ulnone\\par}"))
+        << "Rhum\nSucre\nCentré\nFin";
+    QTest::newRow("plain text") << db::Value(QByteArray("Menthe\r\nRhum")) << "Menthe\nRhum";
+    QTest::newRow("empty") << db::Value() << "";
+}
+
+// Escape gives back the stored text as one step of the editor's undo
+// history: Ctrl+Z brings back what was typed, and it is what gets written.
+void TestMyRichEdit::escapeCanBeUndone()
+{
+    QFETCH(db::Value, value);
+    QFETCH(QString, shown);
+    Card card(value);
+    const QByteArray look = card.ingredients->saveToBytes();
+    card.focus(card.ingredients);
+    card.ingredients->setSelection(0, 0);
+    QTest::keyClicks(card.ingredients, "Beaucoup de ");
+    QTest::keyClick(card.ingredients, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(card.ingredients, Qt::Key_Return);
+    QTest::keyClicks(card.ingredients, "Sucre");
+    const QString typed = "Beaucoup de " + shown + "\nSucre";
+    QCOMPARE(card.ingredients->toPlainText(), typed);
+
+    QTest::keyClick(card.ingredients, Qt::Key_Escape);
+    QCOMPARE(card.ingredients->toPlainText(), shown);
+    QCOMPARE(card.ingredients->saveToBytes(), look);
+
+    QTest::keyClick(card.ingredients, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(card.ingredients->toPlainText(), typed);
+    QTest::keyClick(card.ingredients, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(card.ingredients->toPlainText(), shown);
+    QCOMPARE(card.ingredients->saveToBytes(), look);
+    QTest::keyClick(card.ingredients, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(card.ingredients->toPlainText(), typed);
+    QCOMPARE(card.state(), State::Edit);
+
+    card.recettes().post();
+    QCOMPARE(textOf(card.stored("INGREDIENTS")), typed);
 }
 
 void TestMyRichEdit::leavingWithAnUnwritableRecordKeepsTheFocus()

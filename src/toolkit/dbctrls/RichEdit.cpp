@@ -477,33 +477,50 @@ void RichEdit::insertFromMimeData(const QMimeData* source)
 
 // --- streaming -------------------------------------------------------------
 
-void RichEdit::loadPlainText(const QByteArray& bytes)
+bool RichEdit::readContent(const QByteArray& bytes, QTextDocument& document) const
 {
-    QTextDocument* doc = document();
-    const bool undo = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
-    QTextCursor(doc).insertText(decodePlainText(bytes));
-    doc->setUndoRedoEnabled(undo);
-    setCurrentCharFormat(QTextCharFormat());
-}
-
-bool RichEdit::loadRtf(const QByteArray& bytes)
-{
-    try {
-        rtf::read(bytes, *document());
-        return true;
-    } catch (const rtf::Error&) {
-        return false;
+    // Plain text takes any bytes, so with plain-text streaming RTF is never
+    // tried.
+    if (!plainTextStreaming_) {
+        try {
+            rtf::read(bytes, document);
+            return false;
+        } catch (const rtf::Error&) {
+        }
     }
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor(&document).insertText(decodePlainText(bytes));
+    document.setUndoRedoEnabled(undo);
+    return true;
 }
 
 void RichEdit::loadFromBytes(const QByteArray& bytes)
 {
     replaceContent([&] {
-        // Plain text takes any bytes, so with plain-text streaming RTF is
-        // never tried.
-        if (plainTextStreaming_ || !loadRtf(bytes)) loadPlainText(bytes);
+        if (readContent(bytes, *document())) setCurrentCharFormat(QTextCharFormat());
+    });
+}
+
+void RichEdit::reloadFromBytes(const QByteArray& bytes)
+{
+    // Read aside, then put in place by one edit of the document, which its
+    // undo history keeps as one step.
+    QTextDocument fresh;
+    fresh.setDefaultFont(document()->defaultFont());
+    readContent(bytes, fresh);
+    replaceContent([&] {
+        QTextCursor all(document());
+        all.beginEditBlock();
+        all.select(QTextCursor::Document);
+        all.removeSelectedText();
+        // What is left is one empty paragraph with the old first one's
+        // format; an empty content has the formats of a new document.
+        all.setBlockFormat(QTextBlockFormat());
+        all.setBlockCharFormat(QTextCharFormat());
+        if (!fresh.isEmpty()) all.insertFragment(QTextDocumentFragment(&fresh));
+        all.endEditBlock();
     });
 }
 

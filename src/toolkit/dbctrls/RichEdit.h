@@ -121,6 +121,9 @@ public:
     // when one cannot be opened or created, StreamError "Failed to Load
     // Stream" or "Failed to Save Stream" when reading or writing fails.
     void loadFromBytes(const QByteArray& bytes);
+    // The same, as one step of the undo history: undo brings back the
+    // content it replaced, where loadFromBytes starts a new history.
+    void reloadFromBytes(const QByteArray& bytes);
     QByteArray saveToBytes() const;
     void loadFromFile(const QString& path);
     void saveToFile(const QString& path) const;
@@ -161,8 +164,9 @@ private:
     // one change, the caret at the start.
     void replaceContent(const std::function<void()>& fill);
     void contentsChanged();
-    void loadPlainText(const QByteArray& bytes);
-    bool loadRtf(const QByteArray& bytes);
+    // Fills `document` from the bytes as the loads read them; true when
+    // they were read as plain text.
+    bool readContent(const QByteArray& bytes, QTextDocument& document) const;
     // Applies `change` to the block format of each paragraph of the selection.
     template <typename Change> void changeParagraphs(Change change);
 
