@@ -169,6 +169,7 @@ TFrmFicheRecettes::TFrmFicheRecettes(QWidget* owner) : QDialog(owner)
         routeShortcuts();
         scheduleActionUpdate();
         if (!settingPage_) PgeControlChange();
+        focusShownPage();
     });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
             &TFrmFicheRecettes::scheduleActionUpdate);
@@ -535,6 +536,9 @@ void TFrmFicheRecettes::buildIllustrationPage()
     MyDBImage->setProportional(true);
     MyDBImage->setDataSource(DM->DSRECETTES);
     MyDBImage->setDataField(QStringLiteral("IMAGE"));
+    // It takes the keyboard when its page is shown (focusShownPage), so that
+    // what is typed there goes nowhere.
+    MyDBImage->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(MyDBImage, 1);
 
     OpenDialogIllustration.filter = QStringLiteral("Fichier JPEG|*.JPG;*.JPEG|Fichiers BMP|*.BMP");
@@ -603,6 +607,16 @@ void TFrmFicheRecettes::routeShortcuts()
         s.text->setShortcut(picture ? QKeySequence() : s.key);
         s.picture->setShortcut(picture ? s.key : QKeySequence());
     }
+}
+
+void TFrmFicheRecettes::focusShownPage()
+{
+    // Only on screen: the card opens with the focus on the name field.
+    if (!isVisible()) return;
+    if (PgeControl->currentWidget() == PgeIllustration)
+        MyDBImage->setFocus(Qt::OtherFocusReason);
+    else
+        ActiveEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmFicheRecettes::PgeIngredientsShow()

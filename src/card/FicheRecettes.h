@@ -277,6 +277,11 @@ private:
     // The keys the illustration menu shows run its commands while its page
     // is shown, and the rich-text commands otherwise.
     void routeShortcuts();
+    // Whichever way a page was shown, the keyboard goes to its editor, or
+    // to the picture on the Illustration page; left where it was, typing
+    // would go on in the name field, or in the first box of the new page's
+    // tool bar when the focus was on the page that went.
+    void focusShownPage();
     // ActionList2Update once the events in hand are handled.
     void scheduleActionUpdate();
     // A question whose answer must be Yes to write over an existing file.

@@ -352,6 +352,65 @@ private slots:
         QCOMPARE(w->ActiveEditor, w->EditIngredients);
     }
 
+    // A page shown by its tab, its button or its Alt key hands the keyboard
+    // to its editor (the Illustration page to its picture): what is typed
+    // next never lands in the name field or in a tool bar.
+    void shownPageTakesTheFocus_data()
+    {
+        QTest::addColumn<int>("page"); // index of the tab
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("fromEditor"); // else from the name field
+        const char* pages[] = {"Ingrédients", "Préparation", "Illustration"};
+        for (int page = 0; page < 3; ++page)
+            for (const char* way : {"tab", "button", "Alt key"})
+                for (bool fromEditor : {false, true})
+                    QTest::addRow("%s, %s, from the %s", pages[page], way,
+                                  fromEditor ? "editor" : "name field")
+                        << page << QString::fromLatin1(way) << fromEditor;
+    }
+    void shownPageTakesTheFocus()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, way);
+        QFETCH(bool, fromEditor);
+        auto w = open(Opening::Edit);
+        const struct {
+            QWidget* page;
+            TMyButton* button;
+            Qt::Key altKey;
+            QWidget* takesFocus;
+            const char* column;
+        } pages[] = {
+            {w->PgeIngredients, w->BtnIngredients, Qt::Key_N, w->EditIngredients, "INGREDIENTS"},
+            {w->PgePreparation, w->BtnPreparation, Qt::Key_P, w->EditPreparation, "PREPARATION"},
+            {w->PgeIllustration, w->BtnIllustration, Qt::Key_L, w->MyDBImage, nullptr},
+        };
+        const auto& to = pages[page];
+        // The card opens on the Ingredients page: start from another one.
+        if (to.page == w->PgeIngredients) click(w->BtnPreparation);
+        QWidget* start = fromEditor ? static_cast<QWidget*>(w->ActiveEditor) : w->DBDescription;
+        start->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), start);
+
+        if (way == QStringLiteral("tab")) {
+            QTabBar* tabs = w->PgeControl->findChild<QTabBar*>();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        } else if (way == QStringLiteral("button")) {
+            click(to.button);
+        } else {
+            QTest::keyClick(start, to.altKey, Qt::AltModifier);
+        }
+        QCOMPARE(w->PgeControl->currentWidget(), to.page);
+        QCOMPARE(QApplication::focusWidget(), to.takesFocus);
+
+        typeText(QApplication::focusWidget(), QStringLiteral("Remplir de glace"));
+        click(w->BtnOk);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(column("DESCRIPTION").asString(), QStringLiteral("Mojito"));
+        if (to.column)
+            QVERIFY(column(to.column).asString().contains(QStringLiteral("Remplir de glace")));
+    }
+
     void rulerMarkersStandForTheParagraph_data()
     {
         QTest::addColumn<int>("first");
