@@ -5,6 +5,7 @@
 #include "card/FicheRecettes.h"
 
 #include "card/ColorBox.h"
+#include "card/DroppedFile.h"
 #include "card/FontNameBox.h"
 #include "card/Ruler.h"
 #include "card/RulerMarker.h"
@@ -812,10 +813,25 @@ bool TFrmFicheRecettes::eventFilter(QObject* watched, QEvent* event)
 
 void TFrmFicheRecettes::HandleDroppedFiles(const QStringList& paths)
 {
-    // The first file only, into the editor of the rich-text page shown
-    // last, whatever page is shown now.
+    // The first file only.
     if (paths.isEmpty() || paths.first().isEmpty()) return;
-    LoadEditorFromFile(paths.first());
+    const QString& path = paths.first();
+    switch (card::droppedFileKind(path)) {
+    case card::DroppedFile::Picture:
+        // As "Ouvrir..." of the Illustration page, shown to see it.
+        BtnIllustrationClick();
+        MyDBImage->LoadFromFile(path);
+        break;
+    case card::DroppedFile::Text:
+        // Into the editor of the rich-text page shown last, whatever page
+        // is shown now.
+        LoadEditorFromFile(path);
+        break;
+    case card::DroppedFile::Other:
+        // Read as text, its bytes would replace the editor's text.
+        ui::beep();
+        break;
+    }
 }
 
 void TFrmFicheRecettes::scheduleActionUpdate()

@@ -16,6 +16,7 @@
 #include "toolkit/bands/Document.h"
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
+#include "toolkit/picture/Bitmap.h"
 #include "toolkit/picture/Jpeg.h"
 #include "toolkit/ui/Application.h"
 #include "toolkit/ui/StandardColors.h"
@@ -23,6 +24,7 @@
 
 #include <memory>
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -721,17 +723,73 @@ private slots:
         QVERIFY(dropOn(w->MyDBImage, data));
         QCOMPARE(w->EditPreparation->toPlainText(), QStringLiteral("Gin tonic"));
         QCOMPARE(w->EditIngredients->toPlainText(), QStringLiteral("Rhum blanc\nCitron vert"));
-
-        // Anything that is neither RTF nor text comes in as plain text.
-        const QString binary = file(QStringLiteral("photo.jpg"));
-        writeFile(binary, readFile(jpegFile()));
-        click(w->BtnIngredients);
-        QMimeData other;
-        other.setUrls({QUrl::fromLocalFile(binary)});
-        QVERIFY(dropOn(w->EditIngredients->viewport(), other));
-        QVERIFY(!w->EditIngredients->toPlainText().isEmpty());
-        QVERIFY(!w->EditIngredients->toPlainText().contains(QStringLiteral("Rhum blanc")));
+        QCOMPARE(w->PgeControl->currentWidget(), w->PgeIllustration);
         QVERIFY(fake->messages.isEmpty());
+    }
+
+    // A dropped file goes where it can be read: a picture file to the
+    // picture, as "Ouvrir..." of the Illustration page takes it; RTF or
+    // text to the editor; anything else is refused with a beep and never
+    // becomes text.
+    void droppedFileGoesWhereItCanBeRead_data()
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(250, 170, 40));
+        const QByteArray jpeg = picture::jpeg::encode(image, 80);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "PNG"));
+        const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\b Gin\\b0  tonic\\par}";
+
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("goesTo"); // "text", "picture" or "nowhere"
+        QTest::addColumn<QString>("text");   // the editor's text after it
+        const QString before = QStringLiteral("Rhum blanc\nCitron vert");
+        QTest::newRow("RTF") << "gin.rtf" << rtf << "text"
+                             << "Gin tonic";
+        QTest::newRow("RTF under a text name") << "gin.txt" << rtf << "text"
+                                               << "Gin tonic";
+        QTest::newRow("text") << "tonic.txt" << QByteArray("Tonic\r\nGla\xe7on") << "text"
+                              << QString::fromUtf8("Tonic\nGlaçon");
+        QTest::newRow("text without extension") << "LISEZMOI" << QByteArray("Tonic") << "text"
+                                                << "Tonic";
+        QTest::newRow("JPEG") << "citron.jpg" << jpeg << "picture" << before;
+        QTest::newRow("JPEG, upper-case extension") << "CITRON.JPEG" << jpeg << "picture" << before;
+        QTest::newRow("bitmap") << "citron.bmp" << picture::bmp::write(image) << "picture"
+                                << before;
+        QTest::newRow("PNG") << "citron.png" << png << "nowhere" << before;
+        QTest::newRow("JPEG under another name") << "citron.dat" << jpeg << "nowhere" << before;
+    }
+    void droppedFileGoesWhereItCanBeRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, goesTo);
+        const QByteArray stored = column("INGREDIENTS").asBytes();
+        auto w = open(Opening::Edit);
+        const QString path = file(name);
+        writeFile(path, bytes);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QVERIFY(dropOn(w->EditIngredients->viewport(), data));
+
+        QTEST(w->EditIngredients->toPlainText(), "text");
+        QCOMPARE(fake->beeps, goesTo == QStringLiteral("nowhere") ? 1 : 0);
+        QVERIFY(fake->messages.isEmpty());
+        const bool picture = goesTo == QStringLiteral("picture");
+        QCOMPARE(w->PgeControl->currentWidget(), picture ? w->PgeIllustration : w->PgeIngredients);
+        click(w->BtnOk);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        if (goesTo != QStringLiteral("text")) QCOMPARE(column("INGREDIENTS").asBytes(), stored);
+        if (!picture) {
+            QVERIFY(column("IMAGE").isNull());
+        } else if (name.endsWith(QStringLiteral(".bmp"))) {
+            QVERIFY(column("IMAGE").asBytes().startsWith("\xFF\xD8")); // stored as JPEG
+        } else {
+            QCOMPARE(column("IMAGE").asBytes(), bytes); // byte for byte
+        }
     }
 
     void notesFileSavedAndOpenedAgain()

@@ -70,6 +70,9 @@ bool hasBitmapHeader(const QByteArray& value);
 // ("Unknown picture file extension (.png)") before the file is opened; a file
 // that cannot be opened throws Error.
 Picture loadFromFile(const QString& path);
+// Whether loadFromFile chooses a decoder for this file name: its extension
+// is one of those above, whatever its case.
+bool hasPictureExtension(const QString& path);
 // Writes fileData() to the file; nothing for an empty picture.
 void saveToFile(const Picture& picture, const QString& path);
 

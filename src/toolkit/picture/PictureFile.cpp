@@ -34,6 +34,14 @@ Picture loadFromFile(const QString& path)
         QStringLiteral("Unknown picture file extension (.%1)").arg(QFileInfo(path).suffix()));
 }
 
+bool hasPictureExtension(const QString& path)
+{
+    static const QStringList extensions{QStringLiteral("bmp"),  QStringLiteral("jpg"),
+                                        QStringLiteral("jpeg"), QStringLiteral("ico"),
+                                        QStringLiteral("emf"),  QStringLiteral("wmf")};
+    return extensions.contains(QFileInfo(path).suffix().toLower());
+}
+
 void saveToFile(const Picture& picture, const QString& path)
 {
     if (picture.isEmpty()) return;

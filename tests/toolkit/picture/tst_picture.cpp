@@ -383,6 +383,9 @@ void TestPicture::loadFromFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(fileName);
     QVERIFY(QFile::copy(QFINDTESTDATA("fixtures/" + fixtureName), path));
+    // Whoever asks first which files are pictures gets loadFromFile's answer.
+    QCOMPARE(picture::hasPictureExtension(path),
+             !error.startsWith(QStringLiteral("Unknown picture file extension")));
     try {
         const Picture p = picture::loadFromFile(path);
         QVERIFY2(error.isEmpty(), "no error raised");
