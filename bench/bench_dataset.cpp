@@ -1,6 +1,6 @@
 // The cocktail list over large families: opening the detail for a family and
 // reading its first row, fetching to the last row, locating the last key, and
-// the memory the row cache takes. The database is written once into
+// the memory the row cache takes, and storing one changed cocktail. The database is written once into
 // /tmp/brimvale-bench-dataset.gdb and reused (delete it to rebuild).
 //
 // Families: 1,000, 10,000 and 100,000 cocktails with small pictures (2 KB),
@@ -181,6 +181,27 @@ void BM_CacheMemory(benchmark::State& state)
     state.SetLabel(kFamilies[family].name);
 }
 BENCHMARK(BM_CacheMemory)->Arg(1)->Arg(3)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Storing one changed cocktail of the 1,000 family (its name; the bodies and
+// the picture go with the row), with the commit that follows each stored
+// change (1) and without it (0): what that commit adds to "Ok".
+void BM_StoreCocktail(benchmark::State& state)
+{
+    TDM& dm = module().dm;
+    const bool commit = state.range(0) != 0;
+    dm.IBRECETTES->setCommitEachChange(commit);
+    dm.IBFAMILLE->locate("IDFAMILLE", familyKey(0));
+    int n = 0;
+    for (auto _ : state) {
+        dm.IBRECETTES->edit();
+        dm.IBRECETTES->fieldByName("DESCRIPTION").setAsString(
+            QStringLiteral("Cocktail 000000 %1").arg(n++ % 2));
+        dm.IBRECETTES->post();
+    }
+    dm.IBRECETTES->setCommitEachChange(true);
+    state.SetLabel(commit ? "commit after each change" : "no commit");
+}
+BENCHMARK(BM_StoreCocktail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
