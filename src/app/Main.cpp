@@ -2,23 +2,28 @@
 
 #include "app/AProposDe.h"
 #include "app/Note.h"
+#include "app/NouvelleCollection.h"
 #include "app/Quitter.h"
 #include "controls/Forms.h"
 #include "controls/MyCtrls.h"
 #include "controls/MyPanel.h"
 #include "data/DataModule.h"
 #include "manage/TableauRecettes.h"
+#include "mkdb/SampleWriter.h"
+#include "mkdb/Schema.h"
 #include "toolkit/db/Error.h"
 #include "toolkit/ui/Anchors.h"
 #include "toolkit/ui/Application.h"
 #include "toolkit/ui/Error.h"
 #include "toolkit/ui/Fonts.h"
+#include "toolkit/ui/Locations.h"
 #include "toolkit/ui/Printer.h"
 #include "toolkit/ui/Resources.h"
 #include "toolkit/ui/Ui.h"
 #include "viewer/FicheVisualisation.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QToolButton>
@@ -158,21 +163,26 @@ QToolButton* TFrmMain::speedButton(const char* name, QRect geometry, const QStri
 
 QString TFrmMain::databasePath()
 {
-    return ui::Application::programFolder() + QStringLiteral("COCKTAILS.GDB");
+    return ui::Locations::current().collection;
 }
 
 QString TFrmMain::helpFilePath()
 {
-    return ui::Application::programFolder() + QStringLiteral("Brimvale.hlp");
+    return ui::Locations::current().helpFile;
 }
 
 void TFrmMain::FormCreate()
 {
     const QString path = databasePath();
     if (!QFileInfo::exists(path)) {
-        ui::showMessage(QStringLiteral("Impossible de trouver : ") + path + QStringLiteral("."));
-        startupFailed_ = true;
-        return;
+        // Installed, a first start has no collection yet: it is offered.
+        if (!ui::Locations::current().installed || !offerNewCollection(path)) {
+            if (!ui::Locations::current().installed)
+                ui::showMessage(QStringLiteral("Impossible de trouver : ") + path +
+                                QStringLiteral("."));
+            startupFailed_ = true;
+            return;
+        }
     }
     try {
         DM->IBDatabase.connect(path, settings_.userName, settings_.password);
@@ -205,6 +215,30 @@ void TFrmMain::FormCreate()
         startupFailed_ = true;
         return;
     }
+}
+
+bool TFrmMain::offerNewCollection(const QString& path)
+{
+    int choice = QDialog::Rejected;
+    {
+        TFrmNouvelleCollection dialog(this, path);
+        choice = ui::exec(dialog);
+    }
+    if (choice != TFrmNouvelleCollection::Empty && choice != TFrmNouvelleCollection::WithSamples)
+        return false;
+    try {
+        QDir().mkpath(QFileInfo(path).path());
+        mkdb::createDatabase(path, settings_.userName, settings_.password);
+        if (choice == TFrmNouvelleCollection::WithSamples)
+            mkdb::writeCollection(path, settings_.userName, settings_.password,
+                                  mkdb::sampleCollection());
+    } catch (const std::exception& e) {
+        QFile::remove(path); // no half-written collection for the next start
+        ui::showMessage(QStringLiteral("Impossible de créer la collection %1 : %2")
+                            .arg(path, QString::fromUtf8(e.what())));
+        return false;
+    }
+    return true;
 }
 
 void TFrmMain::showEvent(QShowEvent* event)

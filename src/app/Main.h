@@ -26,6 +26,9 @@ public:
 
     // The program's files, found beside the executable.
     static QString databasePath();
+    // The first start of an installed program: offers to create the
+    // collection; false when the user declined or it could not be made.
+    bool offerNewCollection(const QString& path);
     static QString helpFilePath();
 
     TMyPanel* MyPanel1;

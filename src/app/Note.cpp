@@ -6,6 +6,7 @@
 #include "toolkit/dbctrls/RichEdit.h"
 #include "toolkit/ui/Application.h"
 #include "toolkit/ui/Fonts.h"
+#include "toolkit/ui/Locations.h"
 #include "toolkit/ui/Ui.h"
 
 using forms::place;
@@ -38,7 +39,7 @@ TFrmNote::TFrmNote(QWidget* owner) : QDialog(owner)
 
 QString TFrmNote::notePath()
 {
-    return ui::Application::programFolder() + QStringLiteral("note.rtf");
+    return ui::Locations::current().note;
 }
 
 void TFrmNote::FormCreate()

@@ -7,6 +7,7 @@
 #include "data/DataModule.h"
 #include "toolkit/db/Client.h"
 #include "toolkit/ui/Application.h"
+#include "toolkit/ui/Locations.h"
 #include "toolkit/ui/TerminationSignals.h"
 #include "toolkit/ui/Ui.h"
 
@@ -18,8 +19,9 @@ namespace {
 // The main window's run; the data module is still there when it returns.
 int run(ui::Application& app)
 {
-    const Settings settings =
-        Settings::load(ui::Application::programFolder() + QStringLiteral("Brimvale.ini"));
+    const ui::Locations where = ui::Locations::current();
+    where.prepareSettings();
+    const Settings settings = Settings::load(where.settings);
     TFrmMain mainWindow(settings);
     if (mainWindow.startupFailed()) return 1;
     mainWindow.show();

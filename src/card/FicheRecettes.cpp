@@ -22,6 +22,7 @@
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
 #include "toolkit/ui/Application.h"
+#include "toolkit/ui/Locations.h"
 #include "toolkit/ui/Resources.h"
 #include "toolkit/ui/ToolBarImages.h"
 
@@ -660,8 +661,8 @@ void TFrmFicheRecettes::FormCreate()
 {
     // The hints of this window's controls and menus reach ShowHint through
     // event() as long as the window lives.
-    OpenDialog.directory = ui::Application::programFolder();
-    SaveDialog.directory = ui::Application::programFolder();
+    OpenDialog.directory = ui::Locations::current().userFiles;
+    SaveDialog.directory = ui::Locations::current().userFiles;
     ActiveEditor = EditPreparation;
     FillFontLists();
     InitRulerTicks();

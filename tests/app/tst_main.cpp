@@ -47,7 +47,7 @@ struct ProgramFolder {
     }
 };
 
-int families(const QString& path)
+int countFamilies(const QString& path)
 {
     db::Attachment a;
     a.connect(path, "sysdba", "vermouths");
@@ -87,6 +87,52 @@ private slots:
         QVERIFY2(fake->unexpected.isEmpty(), qPrintable(fake->unexpected.join(", ")));
         dm.reset();
         fake.reset();
+    }
+
+    // An installed program (share/brimvale beside its bin folder) starting
+    // for the first time offers to create the user's collection.
+    void firstStartOfTheInstalledProgram_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("families"); // -1: no collection made
+        QTest::newRow("Annuler ends the program") << "BtnAnnuler" << -1;
+        QTest::newRow("an empty collection") << "BtnVide" << 0;
+        QTest::newRow("the sample collection") << "BtnExemples" << 8;
+    }
+    void firstStartOfTheInstalledProgram()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, families);
+        QTemporaryDir prefix;
+        QVERIFY(QDir().mkpath(prefix.path() + "/bin"));
+        QVERIFY(QDir().mkpath(prefix.path() + "/share/brimvale"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../../resources/Brimvale.ini"),
+                            prefix.path() + "/share/brimvale/Brimvale.ini"));
+        ui::Application::setProgramFolder(prefix.path() + "/bin");
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(prefix.path() + "/data"));
+        auto restore = qScopeGuard([&] {
+            ui::Application::setProgramFolder(QString());
+            if (oldData.isEmpty())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", oldData);
+        });
+        const QString path = prefix.path() + "/data/brimvale/COCKTAILS.GDB";
+        fake->answerDialog([&](QDialog& d) {
+            QCOMPARE(d.objectName(), "FrmNouvelleCollection");
+            click(d.findChild<QWidget*>(button));
+        });
+        {
+            TFrmMain w(Settings::defaults());
+            QCOMPARE(w.startupFailed(), families < 0);
+            QVERIFY(fake->messages.isEmpty()); // no "Impossible de trouver"
+            if (families >= 0) QCOMPARE(DM->IBFAMILLE->isEmpty(), families == 0);
+        }
+        dm.reset(); // lets the collection go
+        dm = std::make_unique<TDM>();
+        QCOMPARE(QFileInfo::exists(path), families >= 0);
+        if (families >= 0) QCOMPARE(countFamilies(path), families);
     }
 
     void missingCollection()
@@ -177,13 +223,13 @@ private slots:
             DM->IBFAMILLE->append();
             DM->IBFAMILLE->fieldByName("FAMILLE").setAsString("Rhum");
             DM->IBFAMILLE->post();
-            QCOMPARE(families(path), 1); // committed as it was stored
+            QCOMPARE(countFamilies(path), 1); // committed as it was stored
             insertFamily(2, "Gin");
-            QCOMPARE(families(path), 1);
+            QCOMPARE(countFamilies(path), 1);
         });
         click(w.SpeedButton2);
         QCOMPARE(fake->dialogs, QStringList{"FrmTableauRecettes"});
-        QCOMPARE(families(path), 2);
+        QCOMPARE(countFamilies(path), 2);
         QVERIFY(DM->IBFAMILLE->active() && DM->IBRECETTES->active() && DM->IBQUALITE->active() &&
                 DM->IBDIFFICULTE->active());
         QCOMPARE(DM->IBFAMILLE->fieldByName("FAMILLE").asString(), "Gin");
@@ -191,7 +237,7 @@ private slots:
         // the note and about windows commit nothing
         fake->answerDialog([](QDialog&) { insertFamily(3, "Vodka"); });
         run(w.Apropos1);
-        QCOMPARE(families(path), 2);
+        QCOMPARE(countFamilies(path), 2);
     }
 
     void viewerWorkIsCommittedWhenItCloses()
@@ -203,10 +249,10 @@ private slots:
         fake->answerDialog([&](QDialog& d) {
             QCOMPARE(d.objectName(), "FrmFicheVisualisation");
             insertFamily(1, "Rhum");
-            QCOMPARE(families(path), 0);
+            QCOMPARE(countFamilies(path), 0);
         });
         click(w.SpeedButton3);
-        QCOMPARE(families(path), 1);
+        QCOMPARE(countFamilies(path), 1);
     }
 
     void quitAsksEveryTime()
