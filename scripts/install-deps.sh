@@ -13,17 +13,21 @@
 #   firebird3.0-utils     gbak and isql beside the embedded engine
 #   x11-utils, libfile-mimeinfo-perl, libx11-protocol-perl, libnet-dbus-perl
 #                         what xdg-open uses to find the desktop's browser
+# librsvg2-bin draws the menu icons at build time, dpkg-dev lets CPack compute
+# the package's dependencies.
 # Left out on purpose: qt6-gtk-platformtheme (the program draws its own look).
 set -eu
 
 BUILD="g++ cmake ninja-build pkg-config git
-qt6-base-dev firebird-dev libjpeg62-turbo-dev libwmf-dev libbenchmark-dev"
+qt6-base-dev firebird-dev libjpeg62-turbo-dev libwmf-dev libbenchmark-dev
+librsvg2-bin dpkg-dev"
 RUNTIME="libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
 libfbclient2 firebird3.0-server-core firebird3.0-utils
 libjpeg62-turbo libwmf-0.2-7 fonts-urw-base35
 fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 xdg-utils x11-utils libfile-mimeinfo-perl libx11-protocol-perl libnet-dbus-perl"
-TESTING="libjpeg-turbo-progs xvfb xauth xdotool imagemagick poppler-utils"
+TESTING="libjpeg-turbo-progs xvfb xauth xdotool imagemagick poppler-utils
+desktop-file-utils appstream"
 PACKAGES="$BUILD $RUNTIME $TESTING"
 if [ "${1:-}" = "fuzz" ]; then
     PACKAGES="$PACKAGES clang libclang-rt-14-dev"
