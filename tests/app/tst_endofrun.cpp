@@ -109,6 +109,8 @@ public:
         const QString id = xdo({"search", "--sync", "--onlyvisible", "--name",
                                 "^" + QRegularExpression::escape(caption) + "$"},
                                kWindowWait);
+        // shown is not yet ready for keys: give it the time to take the focus
+        QTest::qWait(400);
         return id.section('\n', 0, 0);
     }
     bool windowShown(const QString& caption) const
