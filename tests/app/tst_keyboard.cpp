@@ -1,5 +1,6 @@
-// Alt + letter in every window: a key always runs the same command. Where
-// two controls of a window share a letter, the one created first takes it.
+// The keyboard in every window. Alt + letter always runs the same command:
+// where two controls of a window share a letter, the one created first takes
+// it. Escape closes no window.
 #include "app/AProposDe.h"
 #include "app/Main.h"
 #include "app/Note.h"
@@ -94,9 +95,68 @@ struct ProgramFolder {
     ~ProgramFolder() { ui::Application::setProgramFolder(QString()); }
 };
 
+// One window of the program, shown, on a collection of two families of two
+// cocktails (the main window: on an empty collection, which it opens itself).
+struct Scene {
+    FakeUi fake;
+    ProgramFolder folder;
+    std::unique_ptr<TestDataModule> t;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<QWidget> window;
+
+    explicit Scene(const QString& name)
+    {
+        if (name == "FrmMain") {
+            const QString path = folder.dir.filePath("COCKTAILS.GDB");
+            mkdb::createDatabase(path, "sysdba", "vermouths");
+            dm = std::make_unique<TDM>();
+            window = std::make_unique<TFrmMain>(Settings::defaults());
+        } else {
+            t = std::make_unique<TestDataModule>();
+            for (const char* family : {"Apéritifs", "Digestifs"}) {
+                const double key = t->addFamily(family);
+                t->addCocktail(key, QStringLiteral("Americano"));
+                t->addCocktail(key, QStringLiteral("Negroni"));
+            }
+            if (name == "FrmTableauRecettes")
+                window = std::make_unique<TFrmTableauRecettes>(nullptr);
+            else if (name == "FrmFicheRecettes") {
+                window = std::make_unique<TFrmFicheRecettes>(nullptr);
+                DM->IBRECETTES->edit();
+            } else if (name == "FrmFicheVisualisation")
+                window = std::make_unique<TFrmFicheVisualisation>(nullptr);
+            else if (name == "FrmQuitter")
+                window = std::make_unique<TFrmQuitter>(nullptr);
+            else if (name == "frmAProposDe")
+                window = std::make_unique<TfrmAProposDe>(nullptr);
+            else if (name == "FrmNote")
+                window = std::make_unique<TFrmNote>(nullptr);
+            else if (name == "FrmFicheFamille") {
+                window = std::make_unique<TFrmFicheFamille>(nullptr);
+                DM->IBFAMILLE->edit();
+            } else if (name == "FrmSuppFamille")
+                window = std::make_unique<TFrmSuppFamille>(nullptr);
+            else if (name == "FrmSuppRecette")
+                window = std::make_unique<TFrmSuppRecette>(nullptr);
+            else if (name == "FrmDepacerCocktail")
+                window = std::make_unique<TFrmDepacerCocktail>(nullptr);
+            else if (name == "FrmCopieCocktail")
+                window = std::make_unique<TFrmCopieCocktail>(nullptr);
+        }
+        window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+    }
+    ~Scene()
+    {
+        // The windows first: they still use the data module.
+        window.reset();
+        dm.reset();
+    }
+};
+
 } // namespace
 
-class TestAccelerators : public QObject {
+class TestKeyboard : public QObject {
     Q_OBJECT
 
 private slots:
@@ -168,61 +228,35 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(int, key);
-        FakeUi fake;
-        ProgramFolder folder;
-        std::unique_ptr<TestDataModule> t;
-        std::unique_ptr<TDM> dm;
-        std::unique_ptr<QWidget> w;
-        if (window == "FrmMain") {
-            const QString path = folder.dir.filePath("COCKTAILS.GDB");
-            mkdb::createDatabase(path, "sysdba", "vermouths");
-            dm = std::make_unique<TDM>();
-            w = std::make_unique<TFrmMain>(Settings::defaults());
-        } else {
-            // Two families of two cocktails: every command has something to act on.
-            t = std::make_unique<TestDataModule>();
-            for (const char* family : {"Apéritifs", "Digestifs"}) {
-                const double key = t->addFamily(family);
-                t->addCocktail(key, QStringLiteral("Americano"));
-                t->addCocktail(key, QStringLiteral("Negroni"));
-            }
-            if (window == "FrmTableauRecettes")
-                w = std::make_unique<TFrmTableauRecettes>(nullptr);
-            else if (window == "FrmFicheRecettes") {
-                w = std::make_unique<TFrmFicheRecettes>(nullptr);
-                DM->IBRECETTES->edit();
-            } else if (window == "FrmFicheVisualisation")
-                w = std::make_unique<TFrmFicheVisualisation>(nullptr);
-            else if (window == "FrmQuitter")
-                w = std::make_unique<TFrmQuitter>(nullptr);
-            else if (window == "frmAProposDe")
-                w = std::make_unique<TfrmAProposDe>(nullptr);
-            else if (window == "FrmNote")
-                w = std::make_unique<TFrmNote>(nullptr);
-            else if (window == "FrmFicheFamille") {
-                w = std::make_unique<TFrmFicheFamille>(nullptr);
-                DM->IBFAMILLE->edit();
-            } else if (window == "FrmSuppFamille")
-                w = std::make_unique<TFrmSuppFamille>(nullptr);
-            else if (window == "FrmSuppRecette")
-                w = std::make_unique<TFrmSuppRecette>(nullptr);
-            else if (window == "FrmDepacerCocktail")
-                w = std::make_unique<TFrmDepacerCocktail>(nullptr);
-            else if (window == "FrmCopieCocktail")
-                w = std::make_unique<TFrmCopieCocktail>(nullptr);
-        }
-        QVERIFY(w);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        Recorder recorder(*w, fake);
+        Scene scene(window);
+        Recorder recorder(*scene.window, scene.fake);
         const QString first = recorder.press(key);
         const QString second = recorder.press(key);
         QCOMPARE(second, first);
         QTEST(first, "command");
-        w.reset();
-        dm.reset();
+    }
+
+    void escapeClosesNoWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* window :
+             {"FrmMain", "FrmTableauRecettes", "FrmFicheRecettes", "FrmFicheVisualisation",
+              "FrmQuitter", "frmAProposDe", "FrmNote", "FrmFicheFamille", "FrmSuppFamille",
+              "FrmSuppRecette", "FrmDepacerCocktail", "FrmCopieCocktail"})
+            QTest::newRow(window) << window;
+    }
+    void escapeClosesNoWindow()
+    {
+        QFETCH(QString, window);
+        Scene scene(window);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == scene.window.get() ? focus : scene.window.get(),
+                        Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(scene.window->isVisible());
+        QVERIFY(scene.fake.dialogs.isEmpty());
     }
 };
 
-BRIMVALE_UI_TEST_MAIN(TestAccelerators)
-#include "tst_accelerators.moc"
+BRIMVALE_UI_TEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
