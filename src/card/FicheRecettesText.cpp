@@ -349,6 +349,9 @@ void TFrmFicheRecettes::ShowCaretPosition()
 
 void TFrmFicheRecettes::ShowHint(const QString& hint)
 {
-    // A hint takes the whole bar; without one the three panels come back.
-    activeSet().statusBar->setSimpleText(hint);
+    // A hint takes the whole bar; without one the three panels come back,
+    // also on the page left since the hint was shown.
+    const card::StatusPanels* active = activeSet().statusBar;
+    for (card::StatusPanels* bar : {StatusBar, StatusBar1})
+        bar->setSimpleText(bar == active ? hint : QString());
 }

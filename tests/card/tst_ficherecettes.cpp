@@ -23,6 +23,7 @@
 #include <QMenu>
 
 #include <memory>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -669,6 +670,61 @@ private slots:
         e->setSelection(13, 0); // "Citron" + 2
         QCOMPARE(w->StatusBar1->panelText(0), caretText(2, 3));
         QCOMPARE(w->StatusBar->panelText(0), caretText(2, 3));
+    }
+
+    void caretPanelShowsTheWholePosition_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::newRow("two-digit column") << 1 << 25;
+        QTest::newRow("three-digit column") << 120 << 999;
+        QTest::newRow("four-digit line") << 9999 << 999;
+    }
+    void caretPanelShowsTheWholePosition()
+    {
+        QFETCH(int, line);
+        QFETCH(int, column);
+        auto w = open(Opening::Edit);
+        for (card::StatusPanels* bar : {w->StatusBar1, w->StatusBar}) {
+            const QLabel* panel = bar->panel(0);
+            QVERIFY(panel->fontMetrics().horizontalAdvance(caretText(line, column)) <=
+                    panel->contentsRect().width());
+        }
+    }
+
+    // A hint goes when it stops applying: the page button clicked (its page
+    // is shown), a font name picked with the mouse from the open list.
+    void hintsGoWhenTheyStopApplying_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("page button") << "BtnPreparation";
+        QTest::newRow("tab of the shown page's neighbour") << "PgeControl";
+        QTest::newRow("font name list") << "FontName1";
+    }
+    void hintsGoWhenTheyStopApplying()
+    {
+        QFETCH(QString, control);
+        auto w = open(Opening::Edit);
+        QWidget* c = w->findChild<QWidget*>(control);
+        QVERIFY(c);
+        QStatusTipEvent tip(QStringLiteral("Une aide"));
+        QApplication::sendEvent(c, &tip);
+        QVERIFY(w->StatusBar1->simplePanel());
+        if (control == "BtnPreparation") {
+            click(w->BtnPreparation);
+        } else if (control == "PgeControl") {
+            auto* tabs = w->PgeControl->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        } else {
+            w->FontName1->showPopup();
+            QAbstractItemView* list = w->FontName1->view();
+            QTRY_VERIFY(list->isVisible());
+            const QRect second = list->visualRect(list->model()->index(1, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+            QTRY_VERIFY(!list->isVisible());
+        }
+        QVERIFY(!w->StatusBar1->simplePanel());
+        QVERIFY(!w->StatusBar->simplePanel());
     }
 
     void hintsGoToTheActiveStatusBar()
