@@ -535,6 +535,53 @@ private slots:
         QVERIFY(w->LeftAlign1->isChecked());
     }
 
+    // Each family once, under its own name: the typefaces the program maps
+    // onto look-alikes too ("Arial", not Qt's "arial").
+    void fontNamesAreFamiliesOnce()
+    {
+        auto w = open(Opening::Edit);
+        for (card::FontNameBox* box : {w->FontName1, w->FontName}) {
+            QStringList seen;
+            for (int i = 0; i < box->count(); ++i) {
+                QVERIFY2(!seen.contains(box->itemText(i), Qt::CaseInsensitive),
+                         qPrintable(box->itemText(i)));
+                seen << box->itemText(i);
+            }
+            for (const char* family : {"Arial", "Comic Sans MS", "Courier New", "MS Sans Serif",
+                                       "Times New Roman", "Liberation Serif"})
+                QVERIFY2(seen.contains(QString::fromLatin1(family)), family);
+        }
+    }
+
+    void openingTheListKeepsTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a typeface mapped onto a look-alike") << "Arial";
+        QTest::newRow("another one") << "Comic Sans MS";
+        QTest::newRow("an installed family") << "Liberation Serif";
+    }
+    void openingTheListKeepsTheName()
+    {
+        QFETCH(QString, name);
+        auto w = open(Opening::Edit);
+        TMyRichEdit* e = w->EditIngredients;
+        e->setSelection(0, 4);
+        e->setSelectionFontName(name);
+        w->SelectionChange();
+        QCOMPARE(w->FontName1->currentText(), name);
+        // Opened with the mouse on its arrow, closed by a second click there.
+        card::FontNameBox* box = w->FontName1;
+        const QPoint arrow(box->width() - 6, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, arrow);
+        QTRY_VERIFY(box->view()->isVisible());
+        QCOMPARE(box->currentText(), name);
+        QWidget* popup = box->view()->window();
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(box->mapToGlobal(arrow)));
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(w->FontName1->currentText(), name);
+        QCOMPARE(e->selection().fontName, name);
+    }
+
     void fontNameFromTheListTakesTheColourShown()
     {
         auto w = open(Opening::Edit);
