@@ -12,6 +12,7 @@
 #include "mkdb/SampleWriter.h"
 #include "mkdb/Schema.h"
 #include "toolkit/db/Error.h"
+#include "toolkit/ui/Accelerators.h"
 #include "toolkit/ui/Anchors.h"
 #include "toolkit/ui/Application.h"
 #include "toolkit/ui/Error.h"
@@ -135,6 +136,9 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
                                 {AccesForum, "AccesForum"},
                                 {Apropos1, "Apropos1"}})
         action->setObjectName(QString::fromLatin1(name));
+    // Created after the picture buttons, the menu bar gives way to them where
+    // both claim a letter ("&Gestion", "&Visualisation"): the same commands.
+    ui::registerAccelerators(menuBar());
 
     // The client area is 688 x 443 below the menu bar.
     resize(688, 443 + menuBar()->sizeHint().height());
@@ -158,6 +162,7 @@ QToolButton* TFrmMain::speedButton(const char* name, QRect geometry, const QStri
     b->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 11));
     forms::setTextColor(b, kNavy);
     b->setStyleSheet(QStringLiteral("QToolButton { padding: 0px; margin: 0px; }"));
+    ui::registerAccelerator(b);
     return b;
 }
 

@@ -168,6 +168,8 @@ TFrmFicheRecettes::TFrmFicheRecettes(QWidget* owner) : QDialog(owner)
     // eventFilter.
     qApp->installEventFilter(this);
     connect(PgeControl, &QTabWidget::currentChanged, this, [this] {
+        // The hint of the page button or tab just used no longer applies.
+        ShowHint({});
         routeShortcuts();
         scheduleActionUpdate();
         if (!settingPage_) PgeControlChange();
@@ -425,6 +427,9 @@ void TFrmFicheRecettes::wire(const card::RichTextControls& s)
 {
     using W = TFrmFicheRecettes;
     connect(s.fontName, &card::FontNameBox::nameChange, this, &W::FontNameChange);
+    // A name picked in the open list: the pointer left the box for the list
+    // without the box hearing of it, and its hint no longer applies.
+    connect(s.fontName, qOverload<int>(&QComboBox::activated), this, [this] { ShowHint({}); });
     connect(s.fontSize, &QLineEdit::textChanged, this, &W::FontSizeChange);
     connect(s.boldButton, &QToolButton::clicked, this, &W::BoldButtonClick);
     connect(s.italicButton, &QToolButton::clicked, this, &W::ItalicButtonClick);

@@ -11,6 +11,7 @@
 #include "card/StatusPanels.h"
 #include "card/UpDown.h"
 #include "controls/MyRichEdit.h"
+#include "toolkit/ui/Fonts.h"
 #include "toolkit/ui/Ui.h"
 
 #include <cmath>
@@ -253,8 +254,9 @@ void TFrmFicheRecettes::FillFontLists()
     for (const QString& family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family)) names << family;
     // The typefaces the program maps onto installed look-alikes ("MS Sans
-    // Serif", "Arial", ...) can be chosen as well.
-    names << QFont::substitutions();
+    // Serif", "Arial", ...) can be chosen as well, under their own names (Qt
+    // keeps its substitution table in lower case).
+    names << ui::mappedFamilies();
     FontName->setNames(names);
     FontName1->setNames(names);
 }
@@ -349,6 +351,9 @@ void TFrmFicheRecettes::ShowCaretPosition()
 
 void TFrmFicheRecettes::ShowHint(const QString& hint)
 {
-    // A hint takes the whole bar; without one the three panels come back.
-    activeSet().statusBar->setSimpleText(hint);
+    // A hint takes the whole bar; without one the three panels come back,
+    // also on the page left since the hint was shown.
+    const card::StatusPanels* active = activeSet().statusBar;
+    for (card::StatusPanels* bar : {StatusBar, StatusBar1})
+        bar->setSimpleText(bar == active ? hint : QString());
 }

@@ -26,7 +26,13 @@ void FontNameBox::setNames(QStringList names)
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
-    names.erase(std::unique(names.begin(), names.end()), names.end());
+    // One entry per family: a family known under two spellings keeps the
+    // one that sorts first, its capitals ("Arial" before "arial").
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const QString& a, const QString& b) {
+                                return a.compare(b, Qt::CaseInsensitive) == 0;
+                            }),
+                names.end());
     const QString text = currentText();
     clear();
     addItems(names);

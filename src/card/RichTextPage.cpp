@@ -6,6 +6,7 @@
 #include "card/UpDown.h"
 #include "controls/Forms.h"
 #include "controls/MyRichEdit.h"
+#include "toolkit/ui/Accelerators.h"
 #include "toolkit/ui/Fonts.h"
 #include "toolkit/ui/ToolBarImages.h"
 
@@ -108,6 +109,7 @@ QWidget* buildMenuBar(QWidget* parent, const char* name, const QList<QMenu*>& me
                                         "QToolButton::menu-indicator { image: none; width: 0; }"));
         const int w = b->fontMetrics().horizontalAdvance(QString(menu->title()).remove(u'&')) + 14;
         b->setGeometry(x, 4, w, 21);
+        ui::registerAccelerator(b);
         x += w;
     }
     return bar;

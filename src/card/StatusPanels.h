@@ -1,5 +1,6 @@
 // The status bar of a rich-text page: three panels (120 pixels, 60 centred,
-// 50), or one simple panel over all of them while a hint is shown.
+// 50, the first wider when the font needs it), or one simple panel over all
+// of them while a hint is shown.
 #pragma once
 
 #include <QStatusBar>
@@ -24,7 +25,12 @@ public:
     bool simplePanel() const { return !currentMessage().isEmpty(); }
     QString simpleText() const { return currentMessage(); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void sizePanels();
+
     QLabel* panels_[PanelCount];
 };
 

@@ -4,15 +4,38 @@
 #include "toolkit/ui/Fonts.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
 
 namespace forms {
+namespace {
+
+// Takes the Escape that no control of the window wanted, which a Qt dialog
+// would turn into a close: the windows close by their buttons and close box
+// only (closing the management window commits its work).
+class EscapeKeepsOpen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape) return false;
+        key->accept();
+        return true;
+    }
+};
+
+} // namespace
 
 TMyPanel* setUpWindow(QWidget& window, const QString& caption, QSize client, bool fixed)
 {
     window.setWindowTitle(caption);
     window.setFont(ui::defaultFont());
+    window.installEventFilter(new EscapeKeepsOpen(&window));
     if (fixed) {
         window.setFixedSize(client);
         window.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);

@@ -15,7 +15,7 @@ class TMyPanel;
 namespace forms {
 
 // Gives the window its caption, font and client size (fixed when `fixed`),
-// and returns the panel `MyPanel1` that fills it.
+// and returns the panel `MyPanel1` that fills it. Escape does not close it.
 TMyPanel* setUpWindow(QWidget& window, const QString& caption, QSize client, bool fixed = true);
 
 // Puts the window in the middle of the screen it is on.

@@ -1,13 +1,13 @@
 // TMyLabel and TMyControl, the base of the bitmap buttons.
 #include "controls/MyCtrls.h"
 
+#include "toolkit/ui/Accelerators.h"
 #include "toolkit/ui/Caption.h"
 #include "toolkit/ui/Fonts.h"
 #include "toolkit/ui/Resources.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcutEvent>
 
 TMyLabel::TMyLabel(QWidget* owner) : ui::Label(owner)
 {
@@ -40,12 +40,11 @@ void TMyControl::setCaption(const QString& caption)
 {
     if (caption == caption_) return;
     caption_ = caption;
-    if (shortcutId_) releaseShortcut(shortcutId_);
-    shortcutId_ = 0;
-    const QKeySequence key = ui::acceleratorKey(caption_);
     // Window-wide: Alt+letter reaches the control while its window is active
     // and the control visible and enabled; otherwise the key goes its usual way.
-    if (!key.isEmpty()) shortcutId_ = grabShortcut(key, Qt::WindowShortcut);
+    ui::setAccelerator(
+        this, 0, this, caption_, [this] { emit clicked(); },
+        [this] { return !parentWidget() || parentWidget()->isVisible(); });
     update();
 }
 
@@ -175,17 +174,4 @@ void TMyControl::changeEvent(QEvent* event)
         break;
     }
     QWidget::changeEvent(event);
-}
-
-bool TMyControl::event(QEvent* event)
-{
-    if (event->type() == QEvent::Shortcut) {
-        auto* shortcut = static_cast<QShortcutEvent*>(event);
-        if (shortcut->shortcutId() == shortcutId_ && isEnabled() && isVisible() &&
-            (!parentWidget() || parentWidget()->isVisible())) {
-            emit clicked();
-            return true;
-        }
-    }
-    return QWidget::event(event);
 }

@@ -49,7 +49,6 @@ protected:
     // Loads the strip from the program's resources; derived constructors call it.
     void loadStrip(const QString& resourceName);
 
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -71,5 +70,4 @@ private:
     bool hover_ = false;
     int frameIndex_ = Normal;
     QString caption_;
-    int shortcutId_ = 0;
 };

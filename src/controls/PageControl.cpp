@@ -1,5 +1,6 @@
 #include "controls/PageControl.h"
 
+#include "toolkit/ui/Accelerators.h"
 #include "toolkit/ui/Fonts.h"
 
 #include <QTabBar>
@@ -33,5 +34,9 @@ QWidget* TPageControl::addPage(const char* name, const QString& caption)
     page->setObjectName(QString::fromLatin1(name));
     page->setAutoFillBackground(true);
     addTab(page, caption);
+    // Alt + the caption's letter shows the page, as a click on its tab.
+    ui::setAccelerator(
+        page, 0, tabBar(), caption, [this, page] { setCurrentWidget(page); },
+        [this, page] { return isTabEnabled(indexOf(page)) && isTabVisible(indexOf(page)); });
     return page;
 }

@@ -23,6 +23,7 @@
 #include <QMenu>
 
 #include <memory>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
 #include <QClipboard>
@@ -534,6 +535,53 @@ private slots:
         QVERIFY(w->LeftAlign1->isChecked());
     }
 
+    // Each family once, under its own name: the typefaces the program maps
+    // onto look-alikes too ("Arial", not Qt's "arial").
+    void fontNamesAreFamiliesOnce()
+    {
+        auto w = open(Opening::Edit);
+        for (card::FontNameBox* box : {w->FontName1, w->FontName}) {
+            QStringList seen;
+            for (int i = 0; i < box->count(); ++i) {
+                QVERIFY2(!seen.contains(box->itemText(i), Qt::CaseInsensitive),
+                         qPrintable(box->itemText(i)));
+                seen << box->itemText(i);
+            }
+            for (const char* family : {"Arial", "Comic Sans MS", "Courier New", "MS Sans Serif",
+                                       "Times New Roman", "Liberation Serif"})
+                QVERIFY2(seen.contains(QString::fromLatin1(family)), family);
+        }
+    }
+
+    void openingTheListKeepsTheName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a typeface mapped onto a look-alike") << "Arial";
+        QTest::newRow("another one") << "Comic Sans MS";
+        QTest::newRow("an installed family") << "Liberation Serif";
+    }
+    void openingTheListKeepsTheName()
+    {
+        QFETCH(QString, name);
+        auto w = open(Opening::Edit);
+        TMyRichEdit* e = w->EditIngredients;
+        e->setSelection(0, 4);
+        e->setSelectionFontName(name);
+        w->SelectionChange();
+        QCOMPARE(w->FontName1->currentText(), name);
+        // Opened with the mouse on its arrow, closed by a second click there.
+        card::FontNameBox* box = w->FontName1;
+        const QPoint arrow(box->width() - 6, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, arrow);
+        QTRY_VERIFY(box->view()->isVisible());
+        QCOMPARE(box->currentText(), name);
+        QWidget* popup = box->view()->window();
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(box->mapToGlobal(arrow)));
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(w->FontName1->currentText(), name);
+        QCOMPARE(e->selection().fontName, name);
+    }
+
     void fontNameFromTheListTakesTheColourShown()
     {
         auto w = open(Opening::Edit);
@@ -669,6 +717,61 @@ private slots:
         e->setSelection(13, 0); // "Citron" + 2
         QCOMPARE(w->StatusBar1->panelText(0), caretText(2, 3));
         QCOMPARE(w->StatusBar->panelText(0), caretText(2, 3));
+    }
+
+    void caretPanelShowsTheWholePosition_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::newRow("two-digit column") << 1 << 25;
+        QTest::newRow("three-digit column") << 120 << 999;
+        QTest::newRow("four-digit line") << 9999 << 999;
+    }
+    void caretPanelShowsTheWholePosition()
+    {
+        QFETCH(int, line);
+        QFETCH(int, column);
+        auto w = open(Opening::Edit);
+        for (card::StatusPanels* bar : {w->StatusBar1, w->StatusBar}) {
+            const QLabel* panel = bar->panel(0);
+            QVERIFY(panel->fontMetrics().horizontalAdvance(caretText(line, column)) <=
+                    panel->contentsRect().width());
+        }
+    }
+
+    // A hint goes when it stops applying: the page button clicked (its page
+    // is shown), a font name picked with the mouse from the open list.
+    void hintsGoWhenTheyStopApplying_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("page button") << "BtnPreparation";
+        QTest::newRow("tab of the shown page's neighbour") << "PgeControl";
+        QTest::newRow("font name list") << "FontName1";
+    }
+    void hintsGoWhenTheyStopApplying()
+    {
+        QFETCH(QString, control);
+        auto w = open(Opening::Edit);
+        QWidget* c = w->findChild<QWidget*>(control);
+        QVERIFY(c);
+        QStatusTipEvent tip(QStringLiteral("Une aide"));
+        QApplication::sendEvent(c, &tip);
+        QVERIFY(w->StatusBar1->simplePanel());
+        if (control == "BtnPreparation") {
+            click(w->BtnPreparation);
+        } else if (control == "PgeControl") {
+            auto* tabs = w->PgeControl->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        } else {
+            w->FontName1->showPopup();
+            QAbstractItemView* list = w->FontName1->view();
+            QTRY_VERIFY(list->isVisible());
+            const QRect second = list->visualRect(list->model()->index(1, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+            QTRY_VERIFY(!list->isVisible());
+        }
+        QVERIFY(!w->StatusBar1->simplePanel());
+        QVERIFY(!w->StatusBar->simplePanel());
     }
 
     void hintsGoToTheActiveStatusBar()

@@ -34,9 +34,10 @@ bool near(double a, double b, double tolerance = 1e-6)
     return std::abs(a - b) < tolerance;
 }
 
+// Today in the system's short date format.
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return QLocale().toString(QDate::currentDate(), QLocale().dateFormat(QLocale::ShortFormat));
 }
 
 // The texts of one element on a page, in order.
@@ -143,6 +144,7 @@ void showCocktail(TDM& dm, double family, double cocktail)
 class TestReports : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void familyList();
     void familyListLongerThanOnePage();
     void cocktailList();
@@ -150,6 +152,9 @@ private slots:
     void card();
     void cardWithLongRichText();
     void cardWithSlightlyLongerPreparationKeepsOnePage();
+    void bandsStayClearOfThePageFooter();
+    void datesInTheSystemsShortFormat_data();
+    void datesInTheSystemsShortFormat();
     void cardPrintsListMarkers();
     void cardWrapsALongGarnish();
     void cardWithALongFamilyKeepsLabelsBesideValues();
@@ -160,6 +165,12 @@ private slots:
     void previewGoesThroughTheSeam();
     void pdfReadsBack();
 };
+
+void TestReports::initTestCase()
+{
+    // A French system; datesInTheSystemsShortFormat tries others.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
 
 void TestReports::familyList()
 {
@@ -482,6 +493,63 @@ void TestReports::cardWithSlightlyLongerPreparationKeepsOnePage()
     QVERIFY(preparation->rect.bottom() < 297 - 10 - 11.1);
     QCOMPARE(preparation->text(), plainLines(33, "Étape"));
     QCOMPARE(document->pageCount(), 1);
+}
+
+// A card that runs to several pages: on every page, whatever the bands put
+// there ends clear of the page footer's line.
+void TestReports::bandsStayClearOfThePageFooter()
+{
+    TestDataModule t;
+    const double rhum = t.addFamily(QStringLiteral("Rhum"));
+    const double punch = t.addCocktail(rhum, QStringLiteral("Punch"));
+    CocktailColumns columns;
+    columns.ingredients = rtfLines(30, "Ingr\\'e9dient");
+    columns.preparation = rtfLines(150, "\\'c9tape");
+    setColumns(t, punch, columns);
+    showCocktail(t.dm(), rhum, punch);
+
+    TFrmEditFicheRecette report(nullptr);
+    const auto document = report.QuickRep1->prepare();
+    QVERIFY(document->pageCount() >= 3);
+    const double footerTop = 297 - 10 - 11.1;
+    for (int p = 0; p < document->pageCount(); ++p) {
+        const Page& page = document->page(p);
+        for (const bands::Item& item : page.items) {
+            const QRectF r = bands::boundsOf(item);
+            if (r.top() >= footerTop - 1e-6) continue; // the footer itself
+            QVERIFY2(r.bottom() <= footerTop - 0.5,
+                     qPrintable(QStringLiteral("page %1: %2 mm").arg(p + 1).arg(r.bottom())));
+        }
+    }
+}
+
+void TestReports::datesInTheSystemsShortFormat_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("created");
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "10/04/2004";
+    QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates) << "4/10/04";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "10.04.04";
+}
+
+void TestReports::datesInTheSystemsShortFormat()
+{
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    TestDataModule t;
+    const double rhum = t.addFamily(QStringLiteral("Rhum"));
+    const double punch = t.addCocktail(rhum, QStringLiteral("Punch"));
+    setColumns(t, punch, CocktailColumns());
+    showCocktail(t.dm(), rhum, punch);
+
+    TFrmEditFicheRecette report(nullptr);
+    const auto document = report.QuickRep1->prepare();
+    const Page& page = document->page(0);
+    QTEST(page.find<TextItem>(QStringLiteral("QRDBText7"))->text, "created");
+    QCOMPARE(page.find<TextItem>(QStringLiteral("QRSysData1"))->text,
+             locale.toString(QDate::currentDate(), locale.dateFormat(QLocale::ShortFormat)));
 }
 
 void TestReports::cardPrintsListMarkers()

@@ -1,5 +1,5 @@
 // The value of one field of the current row of a data source, as a grid
-// shows it (dates as dd/MM/yyyy). Nothing is printed when the data source
+// shows it, dates in the system's short date format. Nothing is printed when the data source
 // has no open dataset or no current row. Word wrap is on.
 #pragma once
 

@@ -10,6 +10,9 @@ namespace bands {
 namespace {
 
 constexpr double kEpsilon = 1e-6;
+// Millimetres kept free above the page footer, whose line runs along its top
+// edge: a band that reached the footer would print its last line on it.
+constexpr double kFooterClearance = 1.0;
 
 bool isRichText(const Item& item)
 {
@@ -109,6 +112,11 @@ PrintContext Paginator::context() const
 
 double Paginator::bodyBottom() const
 {
+    return footerTop() - (footer_ ? kFooterClearance : 0);
+}
+
+double Paginator::footerTop() const
+{
     const PageSetup& page = report_.page();
     return page.paper.height() - page.margins.bottom() - (footer_ ? footer_->height() : 0);
 }
@@ -136,7 +144,7 @@ void Paginator::finishPage()
     if (footer_) {
         BandContent content = footer_->print(context());
         content.height = footer_->height(); // a footer keeps its place at the bottom
-        place(content, bodyBottom());
+        place(content, footerTop());
     }
     pageOpen_ = false;
 }

@@ -28,6 +28,7 @@ private:
     void place(const BandContent& content, double top);
     PrintContext context() const;
     double bodyBottom() const;
+    double footerTop() const;
 
     const Report& report_;
     Document& document_;

@@ -1,13 +1,21 @@
 // Today's date as printed.
 #include "toolkit/bands/SystemDate.h"
 
+#include <QLocale>
+
 namespace bands {
+
+QString shortDate(const QDate& date)
+{
+    const QLocale locale;
+    return locale.toString(date, locale.dateFormat(QLocale::ShortFormat));
+}
 
 SystemDate::SystemDate(Band* band) : TextElement(band) {}
 
 QString SystemDate::text(const PrintContext& context) const
 {
-    return context.today.toString(QStringLiteral("dd/MM/yyyy"));
+    return shortDate(context.today);
 }
 
 } // namespace bands

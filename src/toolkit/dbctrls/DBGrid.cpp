@@ -277,6 +277,12 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void DBGrid::keyboardSearch(const QString&)
+{
+    // Nothing: a letter that moved the dataset would make the next command
+    // act on another row than the one the user chose.
+}
+
 void DBGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTableView::mouseDoubleClickEvent(event);

@@ -51,6 +51,10 @@ public:
     int columnWidthFor(int characters) const;
     int rowHeight() const;
 
+    // Typed letters do not look for a row: the grid moves with the mouse and
+    // the arrow keys only.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     // A double click anywhere on the rows or the empty space below them.
     void gridDoubleClicked();

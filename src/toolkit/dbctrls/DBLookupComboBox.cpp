@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QScopeGuard>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -33,6 +36,30 @@ bool sameKey(const db::Value& a, const db::Value& b)
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     if (isNumber(a) && isNumber(b)) return a.toDouble() == b.toDouble();
     return a.toString() == b.toString();
+}
+
+// The application's style, except that the list drops down below the box
+// with the rows the box asks for: styles that open it as a menu over the box
+// (Fusion among them) ignore the row count and fill the screen.
+class ListBelowStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+QStyle* listBelowStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ListBelowStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
 }
 
 } // namespace
@@ -58,6 +85,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent)
 {
     dataLink_.onDataChange = [this] { dataChanged(); };
     connect(this, &QComboBox::activated, this, &DBLookupComboBox::itemActivated);
+    setStyle(listBelowStyle());
 }
 
 DBLookupComboBox::~DBLookupComboBox()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 namespace ui {
 
@@ -10,6 +11,8 @@ namespace ui {
 // "Courier New" resolve to installed look-alikes when the system lacks them.
 // Safe to call more than once; needs the application object.
 void registerFonts();
+// Those typefaces, under their own names.
+QStringList mappedFamilies();
 
 // A font with every attribute set, so a control that uses it does not take
 // any attribute from its parent's font.

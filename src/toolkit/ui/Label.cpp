@@ -1,6 +1,7 @@
 // The toolkit's label.
 #include "toolkit/ui/Label.h"
 
+#include "toolkit/ui/Accelerators.h"
 #include "toolkit/ui/Caption.h"
 
 #include <QEvent>
@@ -102,21 +103,15 @@ void Label::adjustBounds()
 
 void Label::updateShortcut()
 {
-    if (shortcutId_) releaseShortcut(shortcutId_);
-    shortcutId_ = 0;
-    const QKeySequence key = acceleratorKey(caption_);
-    if (showAccelChar_ && focusControl_ && !key.isEmpty())
-        shortcutId_ = grabShortcut(key, Qt::WindowShortcut);
-}
-
-bool Label::event(QEvent* event)
-{
-    if (event->type() == QEvent::Shortcut) {
-        if (focusControl_ && focusControl_->isEnabled() && focusControl_->isVisible())
-            focusControl_->setFocus(Qt::ShortcutFocusReason);
-        return true;
-    }
-    return QWidget::event(event);
+    // Alt + the accelerator gives the focus to the label's control.
+    setAccelerator(
+        this, 0, this, showAccelChar_ && focusControl_ ? caption_ : QString(),
+        [this] {
+            if (focusControl_) focusControl_->setFocus(Qt::ShortcutFocusReason);
+        },
+        [this] {
+            return focusControl_ && focusControl_->isEnabled() && focusControl_->isVisible();
+        });
 }
 
 void Label::paintEvent(QPaintEvent*)

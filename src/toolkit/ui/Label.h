@@ -41,7 +41,6 @@ signals:
     void doubleClicked();
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -61,7 +60,6 @@ private:
     bool showAccelChar_ = true;
     bool pressed_ = false;
     QPointer<QWidget> focusControl_;
-    int shortcutId_ = 0;
 };
 
 } // namespace ui

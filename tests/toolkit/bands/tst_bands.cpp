@@ -224,7 +224,12 @@ void setBody(ListReport& list, const QString& body)
 class TestBands : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::registerFonts(); }
+    void initTestCase()
+    {
+        ui::registerFonts();
+        // A French system: dates print as dd/MM/yyyy.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
     void pagesRepeatHeaderAndFooter_data();
     void pagesRepeatHeaderAndFooter();
     void emptySourceWithoutPrintIfEmptyGivesNoPage();

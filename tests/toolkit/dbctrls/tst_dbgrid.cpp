@@ -173,6 +173,32 @@ private slots:
         QCOMPARE(cocktails.fieldByName("DESCRIPTION").asString(), "C0006");
     }
 
+    // Only the mouse and the arrow keys move the grid: typed letters do not
+    // search, so a following Alt key still acts on the cocktail shown.
+    void typedLettersDoNotMove_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("another cocktail's first letter") << "n";
+        QTest::newRow("another cocktail's name") << "Negroni";
+        QTest::newRow("the next one's first letter") << "c";
+        QTest::newRow("upper case") << "D";
+    }
+    void typedLettersDoNotMove()
+    {
+        QFETCH(QString, typed);
+        TestDataModule t;
+        const double family = t.addFamily("Classiques");
+        for (const char* name : {"Americano", "Bellini", "Cosmopolitan", "Daiquiri", "Negroni"})
+            t.addCocktail(family, QString::fromLatin1(name));
+        TDM& dm = t.dm();
+        Grid g(dm);
+        QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, {}, g.rowCentre(1));
+        QCOMPARE(dm.IBRECETTES->fieldByName("DESCRIPTION").asString(), "Bellini");
+        QTest::keyClicks(&g.grid, typed);
+        QCOMPARE(dm.IBRECETTES->fieldByName("DESCRIPTION").asString(), "Bellini");
+        QCOMPARE(g.viewRow(), 1);
+    }
+
     void refusedMoveLeavesTheGridOnTheDataSetsRow()
     {
         TestDataModule t;

@@ -235,6 +235,38 @@ private slots:
         QCOMPARE(c.cocktail(), "Moscow Mule");
     }
 
+    // The open list shows the rows it is given, however many families there
+    // are, in the style the program runs with.
+    void dropDownShowsItsRows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("move and copy dialogs") << 7;
+        QTest::newRow("family selectors") << 20;
+    }
+    void dropDownShowsItsRows()
+    {
+        QFETCH(int, rows);
+        TestDataModule t;
+        for (int i = 0; i < 79; ++i)
+            t.exec("insert into FAMILLE (IDFAMILLE, FAMILLE) values (GEN_ID(GEN_FAMILLE, 1), :N)",
+                   {{"N", QStringLiteral("Famille %1").arg(i, 2, 10, QChar(u'0'))}});
+        t.reopen();
+        auto box = selector(t.dm());
+        box->setDropDownRows(rows);
+        showActive(*box);
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(box->count(), 79);
+        int shown = 0;
+        for (int row = 0; row < box->count(); ++row) {
+            const QRect r = list->visualRect(list->model()->index(row, 0));
+            if (r.top() >= 0 && r.bottom() < list->viewport()->height()) ++shown;
+        }
+        QCOMPARE(shown, rows);
+        box->hidePopup();
+    }
+
     void keysWithTheListClosed_data()
     {
         QTest::addColumn<QString>("selected");
