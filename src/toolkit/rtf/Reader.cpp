@@ -52,6 +52,7 @@ enum class Kw : quint8 {
     UlNone,
     Strike,
     Cf,
+    Highlight,
     Super,
     Sub,
     NoSuperSub,
@@ -171,6 +172,11 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"strike", Kw::Strike},
             {"striked", Kw::Strike},
             {"cf", Kw::Cf},
+            // Highlight as the rich edit writes it; character shading as
+            // Word and LibreOffice write a background colour.
+            {"highlight", Kw::Highlight},
+            {"chcbpat", Kw::Highlight},
+            {"cb", Kw::Highlight},
             {"super", Kw::Super},
             {"sub", Kw::Sub},
             {"nosupersub", Kw::NoSuperSub},
@@ -661,6 +667,10 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::Cf:
         ch.color = std::max(param, 0);
         break;
+    case Kw::Highlight:
+        // Colour 0, the automatic one, is no background.
+        ch.background = param > 0 ? param : -1;
+        break;
     case Kw::Super:
         ch.vertical = on ? 1 : 0;
         break;
@@ -992,6 +1002,9 @@ QTextCharFormat Reader::charFormat(const CharState& chars)
     if (chars.color >= 0 && size_t(chars.color) < colors_.size() &&
         colors_[size_t(chars.color)].isValid())
         f.setForeground(colors_[size_t(chars.color)]);
+    if (chars.background > 0 && size_t(chars.background) < colors_.size() &&
+        colors_[size_t(chars.background)].isValid())
+        f.setBackground(colors_[size_t(chars.background)]);
     formatState_ = chars;
     format_ = f;
     formatValid_ = true;

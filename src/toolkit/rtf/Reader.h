@@ -30,6 +30,7 @@ private:
         int font = -1;
         int halfPoints = -1;
         int color = -1;
+        int background = -1; // highlight or character shading; -1 for none
         qint8 bold = -1;
         qint8 italic = -1;
         qint8 underline = -1;

@@ -211,6 +211,9 @@ const Writer::CharProps& Writer::propsOf(const QTextCharFormat& format, int form
         p.color = colorIndex(brush.color());
     else
         p.color = options_.defaultColor.isValid() ? colorIndex(options_.defaultColor) : 0;
+    const QBrush background = format.background();
+    if (background.style() != Qt::NoBrush && background.color().alpha() != 0)
+        p.highlight = colorIndex(background.color());
     return propsCache_.emplace(formatIndex, p).first->second;
 }
 
@@ -249,6 +252,8 @@ void Writer::writeCharProps(const CharProps& p)
     if (all || p.font != w.font) word("f", p.font);
     if (all || p.halfPoints != w.halfPoints) word("fs", p.halfPoints);
     if (all || p.color != w.color) word("cf", p.color);
+    if ((all && p.highlight != 0) || (!all && p.highlight != w.highlight))
+        word("highlight", p.highlight);
     if (all || p.bold != w.bold) word(p.bold ? "b" : "b0");
     if (all || p.italic != w.italic) word(p.italic ? "i" : "i0");
     if (all || p.underline != w.underline) word(p.underline ? "ul" : "ulnone");

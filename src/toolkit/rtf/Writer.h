@@ -26,6 +26,7 @@ private:
         int font = 0;
         int halfPoints = 24;
         int color = 0;
+        int highlight = 0; // colour index, 0 for none
         bool bold = false;
         bool italic = false;
         bool underline = false;

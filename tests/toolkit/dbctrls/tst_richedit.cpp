@@ -66,6 +66,8 @@ private slots:
     void readOnlyKeepsCaretAndRefusesEdits();
     void undoAndPasteFollowTheEditor();
     void clipboardCarriesRtf();
+    void pastedBackgroundIsKept_data();
+    void pastedBackgroundIsKept();
     void loadReplacesContentAsOneChange();
     void loadFile_data();
     void loadFile();
@@ -316,6 +318,51 @@ void TestRichEdit::clipboardCarriesRtf()
     QVERIFY(other.toPlainText().startsWith("bleu["));
     other.setSelection(0, 1);
     QCOMPARE(other.selection().color, QColor(0, 0, 255));
+}
+
+void TestRichEdit::pastedBackgroundIsKept_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("HTML from a browser")
+        << "text/html"
+        << QByteArray("<meta charset='utf-8'><span>a</span><span style=\"background-color: "
+                      "rgb(255, 255, 0);\">b</span><span>c</span>");
+    QTest::newRow("HTML mark") << "text/html"
+                               << QByteArray("a<span style=\"background:#ffff00\">b</span>c");
+    QTest::newRow("RTF highlight")
+        << "text/rtf"
+        << QByteArray("{\\rtf1{\\colortbl ;\\red255\\green255\\blue0;}a\\highlight1 "
+                      "b\\highlight0 c}");
+}
+
+// What the editor shows after the paste is what it writes and reads back.
+void TestRichEdit::pastedBackgroundIsKept()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, content);
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setData(format, content);
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    QCOMPARE(e.edit.toPlainText(), QString("abc"));
+    auto background = [](const RichEdit& edit, int at) {
+        QTextCursor c(edit.document());
+        c.setPosition(at + 1);
+        const QBrush b = c.charFormat().background();
+        return b.style() == Qt::NoBrush ? QColor() : b.color();
+    };
+    QCOMPARE(background(e.edit, 0), QColor());
+    QCOMPARE(background(e.edit, 1), QColor(255, 255, 0));
+
+    RichEdit back;
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(back.toPlainText(), QString("abc"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(background(back, i), background(e.edit, i));
 }
 
 void TestRichEdit::loadReplacesContentAsOneChange()

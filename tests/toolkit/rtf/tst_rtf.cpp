@@ -52,6 +52,12 @@ QColor colorAt(const QTextDocument& doc, int n, int offset)
     return b.style() == Qt::NoBrush ? QColor() : b.color();
 }
 
+QColor backgroundAt(const QTextDocument& doc, int n, int offset)
+{
+    const QBrush b = charAt(doc, n, offset).background();
+    return b.style() == Qt::NoBrush ? QColor() : b.color();
+}
+
 int listStyle(const QTextBlock& b)
 {
     return b.textList() ? b.textList()->format().style() : 0;
@@ -75,6 +81,8 @@ private slots:
     void readsWordLists();
     void readsLibreOfficeLevels();
     void unsetAttributesFollowTheDocumentDefault();
+    void readsBackgroundColours_data();
+    void readsBackgroundColours();
     void damagedInput_data();
     void damagedInput();
     void refusesWhatIsNotRtf_data();
@@ -258,6 +266,36 @@ void TestRtf::unsetAttributesFollowTheDocumentDefault()
     QVERIFY(!colorAt(doc, 0, 0).isValid());
 }
 
+void TestRtf::readsBackgroundColours_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QList<QColor>>("expected"); // of "abc", one per character
+    const QColor none, yellow(255, 255, 0), green(0, 255, 0);
+    QTest::newRow("rich edit highlight")
+        << QByteArray("a\\highlight1 b\\highlight0 c") << QList<QColor>{none, yellow, none};
+    QTest::newRow("Word shading") << QByteArray("\\chshdng0\\chcbpat2 ab\\chcbpat0 c")
+                                  << QList<QColor>{green, green, none};
+    QTest::newRow("LibreOffice cb")
+        << QByteArray("a{\\cb1 b}c") << QList<QColor>{none, yellow, none};
+    QTest::newRow("plain ends it")
+        << QByteArray("\\highlight2 ab\\plain c") << QList<QColor>{green, green, none};
+    QTest::newRow("beyond the table")
+        << QByteArray("\\highlight9 abc") << QList<QColor>{none, none, none};
+}
+
+void TestRtf::readsBackgroundColours()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QList<QColor>, expected);
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\colortbl ;\\red255\\green255\\blue0;\\red0\\green255\\blue0;}" + body +
+                  "}",
+              doc);
+    QCOMPARE(doc.toPlainText(), QString("abc"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(backgroundAt(doc, 0, i), expected[i]);
+}
+
 void TestRtf::damagedInput_data()
 {
     QTest::addColumn<QByteArray>("input");
@@ -326,6 +364,7 @@ struct Para {
     Qt::Alignment align;
     bool bullet;
     int firstPt, leftPt, rightPt; // the editor's meaning: first line, rest relative to it, right
+    QColor highlight = {};        // invalid: none
 };
 
 void appendPara(QTextCursor& c, const Para& p, bool first)
@@ -334,6 +373,7 @@ void appendPara(QTextCursor& c, const Para& p, bool first)
     cf.setFontFamilies({p.family});
     cf.setFontPointSize(p.points);
     if (p.color.isValid()) cf.setForeground(p.color);
+    if (p.highlight.isValid()) cf.setBackground(p.highlight);
     cf.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
     cf.setFontItalic(p.italic);
     cf.setFontUnderline(p.underline);
@@ -387,6 +427,12 @@ void TestRtf::writeThenReadKeepsEveryAttribute_data()
                                             with([](Para& p) { p.color = QColor(255, 0, 0); }),
                                             with([](Para& p) { p.color = QColor(0, 0, 0); }),
                                             plain};
+    QTest::newRow("highlight") << QList<Para>{
+        with([](Para& p) { p.highlight = QColor(255, 255, 0); }), with([](Para& p) {
+            p.highlight = QColor(0, 255, 0);
+            p.color = QColor(255, 255, 0); // one colour table entry for both
+        }),
+        plain};
     QTest::newRow("styles") << QList<Para>{
         with([](Para& p) { p.bold = true; }), with([](Para& p) { p.italic = true; }),
         with([](Para& p) { p.underline = true; }),
@@ -451,6 +497,7 @@ void TestRtf::writeThenReadKeepsEveryAttribute()
         QCOMPARE(f.italic(), p.italic);
         QCOMPARE(f.underline(), p.underline);
         QCOMPARE(colorAt(back, i, 0), p.color);
+        QCOMPARE(backgroundAt(back, i, 0), p.highlight);
     }
     // Adjacent bullet paragraphs stay one list.
     for (int i = 1; i < paragraphs.size(); ++i)
