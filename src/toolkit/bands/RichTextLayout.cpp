@@ -3,6 +3,7 @@
 #include "toolkit/bands/RichTextLayout.h"
 
 #include "toolkit/bands/Units.h"
+#include "toolkit/rtf/Images.h"
 
 #include <algorithm>
 #include <QAbstractTextDocumentLayout>
@@ -169,6 +170,7 @@ RichTextLayout::RichTextLayout(std::unique_ptr<QTextDocument> document, double w
     : document_(std::move(document)), width_(width)
 {
     document_->setUndoRedoEnabled(false);
+    rtf::installImageHandler(*document_);
     prepareParagraphs(*document_);
     prepareLayout(*document_, width);
     QAbstractTextDocumentLayout* layout = document_->documentLayout();

@@ -3,6 +3,10 @@
 // and goes into the document through one cursor inside one edit block.
 #include "toolkit/rtf/Reader.h"
 
+#include "toolkit/picture/Bitmap.h"
+#include "toolkit/picture/Error.h"
+#include "toolkit/picture/Metafile.h"
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/text/Codepage.h"
 #include "toolkit/text/WindowsCodepages.h"
@@ -24,6 +28,8 @@ constexpr size_t kMaxDepth = 256;
 // for a font, as Word has them.
 constexpr int kMaxTwips = 31680;
 constexpr int kMaxHalfPoints = 3276;
+// The most file bytes one picture may bring; a larger one is dropped unread.
+constexpr qsizetype kMaxPictBytes = qsizetype(32) << 20;
 
 enum class Kw : quint8 {
     Skip, // a destination whose text is not part of the body
@@ -91,6 +97,21 @@ enum class Kw : quint8 {
     Blue,
     LevelNfc,
     ListId,
+    Pict,
+    ShpPict,
+    NonShpPict,
+    PngBlip,
+    JpegBlip,
+    WMetafile,
+    EmfBlip,
+    DiBitmap,
+    OtherPict,
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
 };
 
 struct Entry {
@@ -102,32 +123,81 @@ const std::unordered_map<std::string_view, Entry>& keywords()
 {
     static const std::unordered_map<std::string_view, Entry> table = [] {
         std::unordered_map<std::string_view, Entry> t;
-        for (const char* name : {"info",         "stylesheet",  "pict",
-                                 "object",       "header",      "headerl",
-                                 "headerr",      "headerf",     "footer",
-                                 "footerl",      "footerr",     "footerf",
-                                 "footnote",     "annotation",  "fldinst",
-                                 "pntext",       "pntxta",      "pntxtb",
-                                 "listtext",     "leveltext",   "levelnumbers",
-                                 "listname",     "listpicture", "nonshppict",
-                                 "shp",          "shpinst",     "xe",
-                                 "tc",           "txe",         "rxe",
-                                 "comment",      "author",      "title",
-                                 "subject",      "operator",    "keywords",
-                                 "doccomm",      "company",     "manager",
-                                 "creatim",      "revtim",      "printim",
-                                 "buptim",       "template",    "revtbl",
-                                 "filetbl",      "rsidtbl",     "bkmkstart",
-                                 "bkmkend",      "atnid",       "atnauthor",
-                                 "atndate",      "atntime",     "atnref",
-                                 "atnicn",       "atnparent",   "objdata",
-                                 "datafield",    "docvar",      "ftnsep",
-                                 "ftnsepc",      "ftncn",       "aftnsep",
-                                 "aftnsepc",     "aftncn",      "private",
-                                 "userprops",    "themedata",   "colorschememapping",
-                                 "latentstyles", "datastore",   "xmlnstbl",
-                                 "generator",    "fname",       "falt",
-                                 "panose",       "pgdsctbl"})
+        for (const char* name : {"info",
+                                 "stylesheet",
+                                 "object",
+                                 "header",
+                                 "headerl",
+                                 "headerr",
+                                 "headerf",
+                                 "footer",
+                                 "footerl",
+                                 "footerr",
+                                 "footerf",
+                                 "footnote",
+                                 "annotation",
+                                 "fldinst",
+                                 "pntext",
+                                 "pntxta",
+                                 "pntxtb",
+                                 "listtext",
+                                 "leveltext",
+                                 "levelnumbers",
+                                 "listname",
+                                 "listpicture",
+                                 "shp",
+                                 "shpinst",
+                                 "xe",
+                                 "tc",
+                                 "txe",
+                                 "rxe",
+                                 "comment",
+                                 "author",
+                                 "title",
+                                 "subject",
+                                 "operator",
+                                 "keywords",
+                                 "doccomm",
+                                 "company",
+                                 "manager",
+                                 "creatim",
+                                 "revtim",
+                                 "printim",
+                                 "buptim",
+                                 "template",
+                                 "revtbl",
+                                 "filetbl",
+                                 "rsidtbl",
+                                 "bkmkstart",
+                                 "bkmkend",
+                                 "atnid",
+                                 "atnauthor",
+                                 "atndate",
+                                 "atntime",
+                                 "atnref",
+                                 "atnicn",
+                                 "atnparent",
+                                 "objdata",
+                                 "datafield",
+                                 "docvar",
+                                 "ftnsep",
+                                 "ftnsepc",
+                                 "ftncn",
+                                 "aftnsep",
+                                 "aftnsepc",
+                                 "aftncn",
+                                 "private",
+                                 "userprops",
+                                 "themedata",
+                                 "colorschememapping",
+                                 "latentstyles",
+                                 "datastore",
+                                 "xmlnstbl",
+                                 "generator",
+                                 "fname",
+                                 "falt",
+                                 "panose",
+                                 "pgdsctbl"})
             t.emplace(name, Entry{Kw::Skip});
         const std::pair<const char*, Kw> words[] = {
             {"ansi", Kw::Ansi},
@@ -221,6 +291,23 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"levelnfc", Kw::LevelNfc},
             {"levelnfcn", Kw::LevelNfc},
             {"listid", Kw::ListId},
+            {"pict", Kw::Pict},
+            {"shppict", Kw::ShpPict},
+            {"nonshppict", Kw::NonShpPict},
+            {"pngblip", Kw::PngBlip},
+            {"jpegblip", Kw::JpegBlip},
+            {"wmetafile", Kw::WMetafile},
+            {"emfblip", Kw::EmfBlip},
+            {"dibitmap", Kw::DiBitmap},
+            {"macpict", Kw::OtherPict},
+            {"pmmetafile", Kw::OtherPict},
+            {"wbitmap", Kw::OtherPict},
+            {"picw", Kw::PicW},
+            {"pich", Kw::PicH},
+            {"picwgoal", Kw::PicWGoal},
+            {"pichgoal", Kw::PicHGoal},
+            {"picscalex", Kw::PicScaleX},
+            {"picscaley", Kw::PicScaleY},
         };
         for (const auto& [name, kw] : words)
             t.emplace(name, Entry{kw});
@@ -394,6 +481,7 @@ void Reader::closeGroup()
         red_ = green_ = blue_ = -1;
     }
     if (dest == Dest::Pn && outer != Dest::Pn) pnOwner_ = -1;
+    if (dest == Dest::Pict && outer != Dest::Pict) endPicture();
     stack_.pop_back();
 }
 
@@ -493,7 +581,9 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
 
     if (entry && entry->kw == Kw::Bin) {
         // Binary data (of a picture, mostly): never text.
-        p_ += std::min<qint64>(std::max(param, 0), end_ - p_);
+        const qint64 length = std::min<qint64>(std::max(param, 0), end_ - p_);
+        if (state().dest == Dest::Pict) addPictData(p_, qsizetype(length), false);
+        p_ += length;
         return;
     }
     if (ucSkip_ > 0) {
@@ -503,7 +593,7 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     if (ignorableNext_) {
         ignorableNext_ = false;
         if (!entry || (entry->kw != Kw::Pn && entry->kw != Kw::ListTable &&
-                       entry->kw != Kw::ListOverrideTable)) {
+                       entry->kw != Kw::ListOverrideTable && entry->kw != Kw::ShpPict)) {
             skipGroup();
             return;
         }
@@ -611,6 +701,53 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
         break;
     case Kw::Ilvl:
         para.level = std::clamp(param, 0, 8);
+        break;
+    case Kw::Pict:
+        if (s.dest != Dest::Body || s.chars.hidden) {
+            skipGroup();
+            break;
+        }
+        s.dest = Dest::Pict;
+        pict_ = Pict{};
+        break;
+    case Kw::ShpPict:
+        // Word's picture, followed by {\nonshppict} with the same picture for
+        // older readers: that one is read only when this one showed nothing.
+        shpPictPending_ = true;
+        break;
+    case Kw::NonShpPict:
+        if (!shpPictPending_) skipGroup();
+        shpPictPending_ = false;
+        break;
+    case Kw::PngBlip:
+    case Kw::JpegBlip:
+    case Kw::WMetafile:
+    case Kw::EmfBlip:
+    case Kw::DiBitmap:
+    case Kw::OtherPict:
+        if (s.dest == Dest::Pict) {
+            static constexpr Pict::Kind kKinds[] = {Pict::Png, Pict::Jpeg, Pict::Wmf,
+                                                    Pict::Emf, Pict::Dib,  Pict::Unknown};
+            pict_.kind = kKinds[int(entry->kw) - int(Kw::PngBlip)];
+        }
+        break;
+    case Kw::PicW:
+        if (s.dest == Dest::Pict) pict_.picw = std::clamp(param, 0, 1 << 20);
+        break;
+    case Kw::PicH:
+        if (s.dest == Dest::Pict) pict_.pich = std::clamp(param, 0, 1 << 20);
+        break;
+    case Kw::PicWGoal:
+        if (s.dest == Dest::Pict) pict_.goalw = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Kw::PicHGoal:
+        if (s.dest == Dest::Pict) pict_.goalh = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Kw::PicScaleX:
+        if (s.dest == Dest::Pict) pict_.scalex = std::clamp(param, 1, 1000);
+        break;
+    case Kw::PicScaleY:
+        if (s.dest == Dest::Pict) pict_.scaley = std::clamp(param, 1, 1000);
         break;
     case Kw::Plain: {
         // RTF's own defaults, as the rich edit applies them: plain 12 pt text
@@ -808,6 +945,9 @@ void Reader::addBytes(const char* data, qsizetype length)
                 font.name.append(data[i]);
         }
         break;
+    case Dest::Pict:
+        addPictData(data, length, true);
+        break;
     case Dest::ColorTable:
         for (qsizetype i = 0; i < length; ++i) {
             if (data[i] != ';') continue;
@@ -823,6 +963,93 @@ void Reader::addBytes(const char* data, qsizetype length)
     default:
         break;
     }
+}
+
+void Reader::addPictData(const char* data, qsizetype length, bool hex)
+{
+    Pict& pict = pict_;
+    if (pict.tooLarge || pict.kind == Pict::Unknown) return;
+    if (pict.data.size() + (hex ? length / 2 : length) > kMaxPictBytes) {
+        pict.tooLarge = true;
+        pict.data = QByteArray();
+        return;
+    }
+    if (!hex) {
+        pict.data.append(data, length);
+        return;
+    }
+    if (pict.data.capacity() < pict.data.size() + length / 2)
+        pict.data.reserve(std::max(pict.data.size() * 2, pict.data.size() + length / 2));
+    for (qsizetype i = 0; i < length; ++i) {
+        const int v = hexValue(data[i]);
+        if (v < 0) continue; // spaces, and anything else that is not a digit
+        if (pict.nibble < 0) {
+            pict.nibble = v;
+        } else {
+            pict.data.append(char(pict.nibble << 4 | v));
+            pict.nibble = -1;
+        }
+    }
+}
+
+// The picture goes in at the place of its group, in pixels of 96 per inch:
+// its goal size when it has one (twips), else its own size, then scaled.
+void Reader::endPicture()
+{
+    Pict pict = std::move(pict_);
+    pict_ = Pict{};
+    if (pict.tooLarge || pict.data.isEmpty() || pictures_ >= kMaxImages) return;
+    const QByteArray& data = pict.data;
+    QTextImageFormat format;
+    QImage converted;
+    double naturalW = pict.picw, naturalH = pict.pich;
+    switch (pict.kind) {
+    case Pict::Png:
+    case Pict::Jpeg:
+        format = addImageFile(doc_, data);
+        break;
+    case Pict::Wmf:
+        // picw and pich of a metafile are in hundredths of a millimetre.
+        naturalW = pict.picw * 96.0 / 2540;
+        naturalH = pict.pich * 96.0 / 2540;
+        try {
+            converted = picture::metafile::render(data);
+        } catch (const picture::Error&) {
+        }
+        break;
+    case Pict::Dib: {
+        // The device-independent bitmap of a bitmap file, without its file
+        // header: the bitmap reader finds the pixels after the palette.
+        QByteArray file("BM", 2);
+        const quint32 size = quint32(data.size() + 14);
+        for (int i = 0; i < 4; ++i)
+            file.append(char(size >> (8 * i) & 0xFF));
+        file.append(8, '\0');
+        file.append(data);
+        try {
+            converted = picture::bmp::read(file);
+        } catch (const picture::Error&) {
+        }
+        break;
+    }
+    default: // an enhanced metafile or another kind nothing here can draw
+        return;
+    }
+    if (!converted.isNull()) format = addImage(doc_, converted);
+    if (format.name().isEmpty()) return;
+
+    double w = pict.goalw > 0 ? twipsToPixels(pict.goalw) : naturalW;
+    double h = pict.goalh > 0 ? twipsToPixels(pict.goalh) : naturalH;
+    if (!(w > 0)) w = format.width();
+    if (!(h > 0)) h = format.height();
+    format.setWidth(w * pict.scalex / 100);
+    format.setHeight(h * pict.scaley / 100);
+
+    beginText();
+    flushRun();
+    cursor_.insertImage(format);
+    ++pictures_;
+    shpPictPending_ = false;
 }
 
 // Characters that must not go into a run: controls, and those that the

@@ -23,7 +23,7 @@ public:
 
 private:
     // Where the text of a group goes.
-    enum class Dest : quint8 { Body, FontTable, ColorTable, Pn, ListTable, ListOverrides };
+    enum class Dest : quint8 { Body, FontTable, ColorTable, Pn, ListTable, ListOverrides, Pict };
 
     // Character attributes; -1 is "not set by the document".
     struct CharState {
@@ -67,6 +67,18 @@ private:
         bool named = false; // the name's closing ';' was seen
     };
 
+    // A {\pict} group being read: its data, hex or \bin, and its sizes.
+    struct Pict {
+        enum Kind : quint8 { Unknown, Png, Jpeg, Wmf, Emf, Dib };
+        Kind kind = Unknown;
+        int picw = 0, pich = 0;         // pixels; for a metafile, hundredths of a millimetre
+        int goalw = 0, goalh = 0;       // the shown size, in twips
+        int scalex = 100, scaley = 100; // percent
+        QByteArray data;
+        int nibble = -1; // the high half of a byte whose low half is still to come
+        bool tooLarge = false;
+    };
+
     struct ListLevel {
         int nfc = 0;
     };
@@ -92,6 +104,8 @@ private:
     void endParagraph();
     void endDocument();
     void applyParagraph();
+    void addPictData(const char* data, qsizetype length, bool hex);
+    void endPicture();
     QTextCharFormat charFormat(const CharState& chars);
     int listStyleOf(const ParaState& para) const;
     int currentCodePage() const;
@@ -118,6 +132,10 @@ private:
     int currentFont_ = -1;      // entry being read in the font table
     std::vector<QColor> colors_;
     int red_ = -1, green_ = -1, blue_ = -1;
+
+    Pict pict_;
+    int pictures_ = 0;            // pictures put into the document
+    bool shpPictPending_ = false; // a {\*\shppict} showed nothing: its {\nonshppict} is read
 
     std::vector<ListDef> lists_;
     QHash<int, int> overrideToList_; // \lsN to \listid

@@ -4,10 +4,13 @@
 // everything beyond as \uN with '?' for readers without Unicode.
 #include "toolkit/rtf/Writer.h"
 
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/text/Codepage.h"
 
 #include <cmath>
+#include <QBuffer>
+#include <QImageReader>
 #include <QTextDocument>
 #include <QTextList>
 
@@ -148,12 +151,53 @@ void Writer::writeBlock(const QTextBlock& block)
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid()) continue;
         writeCharProps(propsOf(fragment.charFormat(), fragment.charFormatIndex()));
-        writeText(fragment.text());
+        if (fragment.charFormat().isImageFormat()) {
+            for (int i = 0; i < fragment.length(); ++i)
+                writePicture(fragment.charFormat().toImageFormat());
+        } else {
+            writeText(fragment.text());
+        }
         empty = false;
     }
     if (empty) // the paragraph mark's attributes give an empty line its height
         writeCharProps(propsOf(block.charFormat(), block.charFormatIndex()));
     body_ += "\\par\r\n";
+    needSpace_ = false;
+}
+
+// As the rich edit writes a picture: its file in hex, its size in pixels and
+// the size it is shown at in twips.
+void Writer::writePicture(const QTextImageFormat& format)
+{
+    const QByteArray file = imageFile(doc_, format.name());
+    if (file.isEmpty()) return;
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize pixels = QImageReader(&buffer).size();
+    if (pixels.isEmpty()) return;
+    const double w = format.width() > 0 ? format.width() : pixels.width();
+    const double h = format.height() > 0 ? format.height() : pixels.height();
+    body_ += file.startsWith("\xFF\xD8") ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
+    body_ += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" +
+             QByteArray::number(pixels.height()) + "\\picwgoal" +
+             QByteArray::number(pixelsToTwips(w)) + "\\pichgoal" +
+             QByteArray::number(pixelsToTwips(h)) + "\r\n";
+    // 64 bytes a line, as the rich edit lays the hex out.
+    const qsizetype start = body_.size();
+    const qsizetype n = file.size();
+    body_.resize(start + 2 * n + 2 * ((n + 63) / 64));
+    char* out = body_.data() + start;
+    const auto* in = reinterpret_cast<const uchar*>(file.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        *out++ = kHex[in[i] >> 4];
+        *out++ = kHex[in[i] & 15];
+        if (i % 64 == 63 || i == n - 1) {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    }
+    body_ += '}';
     needSpace_ = false;
 }
 

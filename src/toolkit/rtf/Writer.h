@@ -13,6 +13,7 @@
 
 class QTextDocument;
 class QTextCharFormat;
+class QTextImageFormat;
 
 namespace rtf {
 
@@ -47,6 +48,7 @@ private:
 
     void writeBlock(const QTextBlock& block);
     void writeListText(const QTextBlock& block, int style);
+    void writePicture(const QTextImageFormat& format);
     void writeCharProps(const CharProps& props);
     void writeText(QStringView text);
     void word(const char* name);

@@ -2,10 +2,14 @@
 // meaning, lines as shown, the read-only state, clipboard and undo, and the
 // streams to and from files.
 #include "toolkit/dbctrls/RichEdit.h"
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,6 +43,37 @@ struct Editor {
     }
 };
 
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return out;
+}
+
+QImage filled(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// The pictures of the editor's text: shown size and the picture kept.
+QList<std::pair<QSize, QImage>> picturesOf(const QTextDocument& doc)
+{
+    QList<std::pair<QSize, QImage>> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QTextImageFormat image = f.toImageFormat();
+            out.append({QSizeF(image.width(), image.height()).toSize(),
+                        rtf::decodeImage(rtf::imageFile(doc, image.name()))});
+        }
+    return out;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -67,6 +102,10 @@ private slots:
     void undoAndPasteFollowTheEditor();
     void clipboardCarriesRtf();
     void pastedBackgroundIsKept_data();
+    void pastedPicturesComeWithTheText_data();
+    void pastedPicturesComeWithTheText();
+    void picturesWiderThanTheTextAreScaledDown();
+    void copiedPicturesGoToAnotherEditor();
     void pastedBackgroundIsKept();
     void loadReplacesContentAsOneChange();
     void loadFile_data();
@@ -363,6 +402,105 @@ void TestRichEdit::pastedBackgroundIsKept()
     QCOMPARE(back.toPlainText(), QString("abc"));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(background(back, i), background(e.edit, i));
+}
+
+void TestRichEdit::pastedPicturesComeWithTheText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QImage>("image"); // on the clipboard beside the HTML
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QSize>>("shown");
+    QTest::addColumn<QList<QColor>>("colors");
+    const QString png = QString::fromLatin1(pngOf(filled({40, 30}, Qt::darkGreen)).toBase64());
+    QTest::newRow("data address at its own size")
+        << "a<img src=\"data:image/png;base64," + png + "\">b" << QImage() << "a\uFFFCb"
+        << QList<QSize>{{40, 30}} << QList<QColor>{QColor(Qt::darkGreen)};
+    QTest::newRow("page size, one side")
+        << "<img width=\"80\" src=\"data:image/png;base64," + png + "\">" << QImage() << "\uFFFC"
+        << QList<QSize>{{80, 60}} << QList<QColor>{QColor(Qt::darkGreen)};
+    // Never fetched: the picture the browser put beside the HTML stands in.
+    QTest::newRow("network address, clipboard picture")
+        << "<img src=\"https://example.com/menthe.png\" width=\"20\" height=\"10\">"
+        << filled({20, 10}, Qt::red) << "\uFFFC" << QList<QSize>{{20, 10}}
+        << QList<QColor>{QColor(Qt::red)};
+    QTest::newRow("network address alone is dropped")
+        << "x<img src=\"https://example.com/a.png\"><img src=\"data:image/png;base64," + png +
+               "\">y"
+        << filled({5, 5}, Qt::red) << "x\uFFFCy" << QList<QSize>{{40, 30}}
+        << QList<QColor>{QColor(Qt::darkGreen)};
+    QTest::newRow("clipboard picture alone")
+        << QString() << filled({30, 20}, Qt::blue) << "\uFFFC" << QList<QSize>{{30, 20}}
+        << QList<QColor>{QColor(Qt::blue)};
+}
+
+// A pasted picture is kept by the document; what is saved reads back the same.
+void TestRichEdit::pastedPicturesComeWithTheText()
+{
+    QFETCH(QString, html);
+    QFETCH(QImage, image);
+    QFETCH(QString, text);
+    QFETCH(QList<QSize>, shown);
+    QFETCH(QList<QColor>, colors);
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    if (!html.isEmpty()) data->setHtml(html);
+    if (!image.isNull()) data->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QVERIFY(e.edit.canPasteClipboard());
+    e.edit.paste();
+    QCOMPARE(e.edit.toPlainText(), text);
+    const auto pasted = picturesOf(*e.edit.document());
+    QCOMPARE(pasted.size(), shown.size());
+    for (int i = 0; i < pasted.size(); ++i) {
+        QCOMPARE(pasted[i].first, shown[i]);
+        QCOMPARE(pasted[i].second.pixelColor(0, 0), colors[i]);
+    }
+    RichEdit back;
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(back.toPlainText(), text);
+    const auto reread = picturesOf(*back.document());
+    QCOMPARE(reread.size(), pasted.size());
+    for (int i = 0; i < pasted.size(); ++i) {
+        QCOMPARE(reread[i].first, pasted[i].first);
+        QCOMPARE(reread[i].second, pasted[i].second);
+    }
+}
+
+void TestRichEdit::picturesWiderThanTheTextAreScaledDown()
+{
+    Editor e;
+    const QByteArray file = pngOf(filled({600, 100}, Qt::darkGreen));
+    e.edit.loadFromBytes("{\\rtf1 {\\pict\\pngblip " + file.toHex() + "}\\par}");
+    QCOMPARE(picturesOf(*e.edit.document()).value(0).first, QSize(600, 100)); // as stored
+    QCoreApplication::processEvents();
+    const double width = e.edit.document()->textWidth();
+    QVERIFY(width < 600);
+    QVERIFY(e.edit.document()->size().width() <= width + 0.5);
+    // Shown: the picture's colour across the text, not beyond.
+    const QImage shot = e.edit.viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(int(width) / 2, 5), QColor(Qt::darkGreen));
+    QCOMPARE(shot.pixelColor(10, 5), QColor(Qt::darkGreen));
+}
+
+void TestRichEdit::copiedPicturesGoToAnotherEditor()
+{
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setImageData(filled({12, 8}, Qt::magenta));
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    e.edit.setSelection(0, 1);
+    e.edit.copy();
+    RichEdit other;
+    other.paste();
+    const auto copied = picturesOf(*other.document());
+    QCOMPARE(copied.size(), 1);
+    QCOMPARE(copied[0].first, QSize(12, 8));
+    QCOMPARE(copied[0].second.pixelColor(0, 0), QColor(Qt::magenta));
 }
 
 void TestRichEdit::loadReplacesContentAsOneChange()

@@ -1,9 +1,12 @@
 // The RTF reader on documents in each writer's style, on damaged input, and
 // the writer's output read back.
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,6 +72,46 @@ rtf::Indents indentsOf(const QTextBlock& b)
 }
 
 const QString kLs = QString(QChar::LineSeparator);
+const QString kObj = QString(QChar::ObjectReplacementCharacter);
+
+// A picture of the text as it shows: the size it is shown at (pixels at 96
+// per inch), the kind of file kept and the picture itself.
+struct Shown {
+    QSize size;
+    QByteArray kind; // "png" or "jpeg"
+    QImage image;
+};
+
+std::vector<Shown> pictures(const QTextDocument& doc)
+{
+    std::vector<Shown> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QTextImageFormat image = f.toImageFormat();
+            const QByteArray file = rtf::imageFile(doc, image.name());
+            for (int i = 0; i < it.fragment().length(); ++i)
+                out.push_back({QSizeF(image.width(), image.height()).toSize(),
+                               file.startsWith("\xFF\xD8") ? "jpeg" : "png",
+                               rtf::decodeImage(file)});
+        }
+    return out;
+}
+
+QByteArray hex(const QByteArray& bytes)
+{
+    return bytes.toHex();
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return out;
+}
 
 } // namespace
 
@@ -83,6 +126,11 @@ private slots:
     void unsetAttributesFollowTheDocumentDefault();
     void readsBackgroundColours_data();
     void readsBackgroundColours();
+    void readsPictures_data();
+    void readsPictures();
+    void boundsPictures_data();
+    void boundsPictures();
+    void writesPicturesAsTheyShow();
     void damagedInput_data();
     void damagedInput();
     void refusesWhatIsNotRtf_data();
@@ -294,6 +342,113 @@ void TestRtf::readsBackgroundColours()
     QCOMPARE(doc.toPlainText(), QString("abc"));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(backgroundAt(doc, 0, i), expected[i]);
+}
+
+void TestRtf::readsPictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("text");
+    QTest::addColumn<QList<QSize>>("shown");
+    QTest::addColumn<QList<QSize>>("pixels");
+    QTest::addColumn<QByteArrayList>("kinds");
+    // Word's PNG is scaled to half its goal; its enhanced metafile gives way
+    // to the metafile beside it; the JPEG stays JPEG.
+    QTest::newRow("Word") << "word-pictures.rtf"
+                          << QStringList{"Avant " + kObj + " après", kObj, kObj}
+                          << QList<QSize>{{20, 15}, {96, 96}, {64, 48}}
+                          << QList<QSize>{{40, 30}, {}, {64, 48}}
+                          << QByteArrayList{"png", "png", "jpeg"};
+    // A bitmap without a goal shows at its own pixels.
+    QTest::newRow("LibreOffice") << "libreoffice-pictures.rtf"
+                                 << QStringList{"Cocktail " + kObj, kObj + " fin"}
+                                 << QList<QSize>{{80, 60}, {8, 6}} << QList<QSize>{{40, 30}, {8, 6}}
+                                 << QByteArrayList{"png", "png"};
+}
+
+void TestRtf::readsPictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, text);
+    QFETCH(QList<QSize>, shown);
+    QFETCH(QList<QSize>, pixels);
+    QFETCH(QByteArrayList, kinds);
+    QTextDocument doc;
+    rtf::read(fixture(file), doc);
+    QCOMPARE(blocks(doc), text);
+    const std::vector<Shown> found = pictures(doc);
+    QCOMPARE(int(found.size()), int(shown.size()));
+    for (size_t i = 0; i < found.size(); ++i) {
+        QCOMPARE(found[i].size, shown[int(i)]);
+        QCOMPARE(found[i].kind, kinds[int(i)]);
+        QVERIFY(!found[i].image.isNull());
+        if (!pixels[int(i)].isEmpty()) QCOMPARE(found[i].image.size(), pixels[int(i)]);
+    }
+}
+
+void TestRtf::boundsPictures_data()
+{
+    QTest::addColumn<QByteArray>("pict");
+    QTest::addColumn<QSize>("shown");  // empty: no picture
+    QTest::addColumn<QSize>("pixels"); // what is kept
+    QImage wide(2600, 1300, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    QTest::newRow("larger than the bound: scaled down once")
+        << "\\pngblip " + hex(pngOf(wide)) << QSize(2000, 1000) << QSize(2000, 1000);
+    QTest::newRow("its goal size stays")
+        << "\\pngblip\\picwgoal15000\\pichgoal7500 " + hex(pngOf(wide)) << QSize(1000, 500)
+        << QSize(2000, 1000);
+    // A PNG header announcing 100000 x 100000 pixels is refused before decoding.
+    QByteArray huge = pngOf(QImage(1, 1, QImage::Format_RGB32));
+    huge.replace(16, 8, QByteArray::fromHex("000186a0000186a0"));
+    QTest::newRow("announces too many pixels") << "\\pngblip " + hex(huge) << QSize() << QSize();
+    QImage small(4, 2, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    const QByteArray bytes = pngOf(small);
+    QTest::newRow("binary data") << "\\pngblip\\bin" + QByteArray::number(bytes.size()) + " " +
+                                        bytes
+                                 << QSize(4, 2) << QSize(4, 2);
+    QTest::newRow("not the picture it claims")
+        << QByteArray("\\jpegblip 89504e47") << QSize() << QSize();
+    QTest::newRow("a kind nothing draws") << "\\macpict " + hex(bytes) << QSize() << QSize();
+}
+
+void TestRtf::boundsPictures()
+{
+    QFETCH(QByteArray, pict);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, pixels);
+    QTextDocument doc;
+    rtf::read("{\\rtf1 a{\\pict" + pict + "}b}", doc);
+    const std::vector<Shown> found = pictures(doc);
+    QCOMPARE(doc.toPlainText(), shown.isEmpty() ? QString("ab") : "a" + kObj + "b");
+    if (shown.isEmpty()) return;
+    QCOMPARE(int(found.size()), 1);
+    QCOMPARE(found[0].size, shown);
+    QCOMPARE(found[0].image.size(), pixels);
+}
+
+// Pictures are written with their shown size and read back the same; a
+// JPEG stays JPEG, anything else is PNG.
+void TestRtf::writesPicturesAsTheyShow()
+{
+    QTextDocument doc;
+    rtf::read(fixture("word-pictures.rtf"), doc);
+    const QByteArray out = rtf::write(doc);
+    QCOMPARE(out.count("{\\pict\\pngblip"), 2);
+    QCOMPARE(out.count("{\\pict\\jpegblip"), 1);
+    QVERIFY(out.contains("\\picw40\\pich30\\picwgoal300\\pichgoal225"));
+    QTextDocument back;
+    rtf::read(out, back);
+    QCOMPARE(blocks(back), blocks(doc));
+    const std::vector<Shown> before = pictures(doc), after = pictures(back);
+    QCOMPARE(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        QCOMPARE(after[i].size, before[i].size);
+        QCOMPARE(after[i].kind, before[i].kind);
+        QCOMPARE(after[i].image, before[i].image);
+    }
+    QCOMPARE(blockAt(back, 2).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
 }
 
 void TestRtf::damagedInput_data()
@@ -570,8 +725,9 @@ void TestRtf::writesUnsetColourAsTheDefaultColour()
 void TestRtf::writerOutputIsAFixedPoint_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* f : {"richedit.rtf", "word.rtf", "libreoffice.rtf", "pandoc.rtf",
-                          "codepages.rtf", "malformed.rtf"})
+    for (const char* f :
+         {"richedit.rtf", "word.rtf", "libreoffice.rtf", "pandoc.rtf", "codepages.rtf",
+          "malformed.rtf", "word-pictures.rtf", "libreoffice-pictures.rtf"})
         QTest::newRow(f) << QString(f);
 }
 

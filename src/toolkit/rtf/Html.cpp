@@ -1,0 +1,152 @@
+// HTML through Qt's importer into a document that loads nothing by itself;
+// the pictures are then found, bounded and put into the document.
+#include "toolkit/rtf/Html.h"
+
+#include "toolkit/picture/Bitmap.h"
+#include "toolkit/picture/Error.h"
+#include "toolkit/rtf/Images.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <vector>
+
+namespace rtf {
+
+namespace {
+
+// The most bytes a picture's file or data: address may have.
+constexpr qsizetype kMaxFileBytes = qsizetype(32) << 20;
+
+// Qt's importer asks its document for style sheets and pictures; this one
+// has none to give.
+class SealedDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+QByteArray dataUrlBytes(const QString& url)
+{
+    const qsizetype comma = url.indexOf(u',');
+    if (comma < 0 || url.size() - comma > kMaxFileBytes * 4 / 3 + 4) return {};
+    const QStringView header = QStringView(url).left(comma);
+    const QByteArray payload = QStringView(url).mid(comma + 1).toLatin1();
+    if (header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+        return QByteArray::fromBase64(payload);
+    return QByteArray::fromPercentEncoding(payload);
+}
+
+QByteArray localFileBytes(const QUrl& url)
+{
+    if (!url.isLocalFile()) return {};
+    QFile file(url.toLocalFile());
+    if (QFileInfo(file).size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return {};
+    return file.read(kMaxFileBytes);
+}
+
+// A picture file in a format a page may use: PNG and JPEG as they are, GIF
+// and bitmaps converted.
+QTextImageFormat addAnyFile(QTextDocument& document, const QByteArray& file)
+{
+    if (file.isEmpty()) return {};
+    if (!decodeImage(file).isNull()) return addImageFile(document, file);
+    QImage image;
+    if (file.startsWith("BM")) {
+        try {
+            image = picture::bmp::read(file);
+        } catch (const picture::Error&) {
+        }
+    } else if (file.startsWith("GIF8")) {
+        QBuffer buffer;
+        buffer.setData(file);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "gif");
+        const QSize size = reader.size();
+        if (!size.isEmpty() && qint64(size.width()) * size.height() <= maxDecodedPixels())
+            image = reader.read();
+    }
+    return addImage(document, image);
+}
+
+struct Found {
+    int position;
+    QTextImageFormat format;
+};
+
+} // namespace
+
+void readHtml(const QString& html, QTextDocument& document, const QImage& clipboardImage)
+{
+    SealedDocument part;
+    part.setUndoRedoEnabled(false);
+    part.setDefaultFont(document.defaultFont());
+    QTextCursor(&part).insertFragment(QTextDocumentFragment::fromHtml(html, &part));
+
+    std::vector<Found> images;
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat()) continue;
+            for (int i = 0; i < fragment.length(); ++i)
+                images.push_back({fragment.position() + i, fragment.charFormat().toImageFormat()});
+        }
+
+    // From the last, so that removing one leaves the places of the others.
+    int unresolved = 0;
+    std::vector<QTextImageFormat> resolved(images.size());
+    int kept = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const QString src = images[i].format.name();
+        QTextImageFormat format;
+        if (kept < kMaxImages) {
+            if (src.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+                format = addAnyFile(part, dataUrlBytes(src));
+            else
+                format = addAnyFile(part, localFileBytes(QUrl(src)));
+        }
+        if (!format.name().isEmpty())
+            ++kept;
+        else
+            ++unresolved;
+        resolved[i] = format;
+    }
+    if (unresolved == 1 && images.size() == 1 && !clipboardImage.isNull())
+        resolved[0] = addImage(part, clipboardImage);
+
+    for (size_t i = images.size(); i-- > 0;) {
+        QTextCursor cursor(&part);
+        cursor.setPosition(images[i].position);
+        cursor.setPosition(images[i].position + 1, QTextCursor::KeepAnchor);
+        const QTextImageFormat& from = images[i].format;
+        QTextImageFormat format = resolved[i];
+        if (format.name().isEmpty()) {
+            cursor.removeSelectedText();
+            continue;
+        }
+        // The page's size when it gives one (CSS pixels are ours), one side
+        // alone keeping the picture's proportions.
+        const QSizeF own(format.width(), format.height());
+        const bool w = from.hasProperty(QTextFormat::ImageWidth) && from.width() > 0;
+        const bool h = from.hasProperty(QTextFormat::ImageHeight) && from.height() > 0;
+        if (w) format.setWidth(from.width());
+        if (h) format.setHeight(from.height());
+        if (w && !h) format.setHeight(own.height() * from.width() / own.width());
+        if (h && !w) format.setWidth(own.width() * from.height() / own.height());
+        cursor.setCharFormat(format);
+    }
+
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    copyImages(part, document);
+    QTextCursor(&document).insertFragment(QTextDocumentFragment(&part));
+    document.setUndoRedoEnabled(undo);
+}
+
+} // namespace rtf
