@@ -6,10 +6,13 @@
 #include "toolkit/picture/Error.h"
 #include "toolkit/rtf/Images.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -74,6 +77,83 @@ QTextImageFormat addAnyFile(QTextDocument& document, const QByteArray& file)
     return addImage(document, image);
 }
 
+// The size of the document's default font, in points.
+double defaultPoints(const QTextDocument& document)
+{
+    const QFont font = document.defaultFont();
+    return font.pointSizeF() > 0 ? font.pointSizeF() : std::max(font.pixelSize(), 1) * 0.75;
+}
+
+// Qt's importer ignores sizes relative to the parent's (em, rem, per cent):
+// they are taken relative to the default font, which is right for the
+// headings and spans a browser writes them on.
+QString absoluteSizes(const QString& html, double base)
+{
+    static const QRegularExpression relative(
+        QStringLiteral("font-size\\s*:\\s*([0-9]*\\.?[0-9]+)\\s*(r?em|%)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(relative)) return html;
+    QString out;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& m : relative.globalMatch(html)) {
+        double factor = m.captured(1).toDouble();
+        if (m.captured(2) == u'%') factor /= 100;
+        const double points = std::clamp(factor * base, 1.0, 1638.0);
+        out += QStringView(html).mid(last, m.capturedStart() - last);
+        out += QStringLiteral("font-size:%1pt").arg(points);
+        last = m.capturedEnd();
+    }
+    out += QStringView(html).mid(last);
+    return out;
+}
+
+// A size relative to the default font (headings, <small>, <big>, <font
+// size>, which Qt scales from the default font when it shows them) or in
+// pixels, put in points as the editor shows it, to the half point RTF keeps.
+bool toPoints(QTextCharFormat& format)
+{
+    if (!format.hasProperty(QTextFormat::FontSizeAdjustment) &&
+        !format.hasProperty(QTextFormat::FontPixelSize))
+        return false;
+    const QFont font = format.font(); // the size Qt shows
+    const double points =
+        font.pointSizeF() > 0 ? font.pointSizeF() : std::max(font.pixelSize(), 1) * 0.75;
+    format.clearProperty(QTextFormat::FontSizeAdjustment);
+    format.clearProperty(QTextFormat::FontPixelSize);
+    format.setFontPointSize(std::clamp(std::round(points * 2) / 2, 1.0, 1638.0));
+    return true;
+}
+
+void sizesInPoints(QTextDocument& part)
+{
+    struct Change {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Change> runs, marks;
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        // The paragraph mark's format gives an empty line its height.
+        QTextCharFormat mark = block.charFormat();
+        if (toPoints(mark)) marks.push_back({block.position(), block.position(), mark});
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextCharFormat format = it.fragment().charFormat();
+            if (toPoints(format))
+                runs.push_back({it.fragment().position(),
+                                it.fragment().position() + it.fragment().length(), format});
+        }
+    }
+    QTextCursor cursor(&part);
+    for (const Change& c : marks) {
+        cursor.setPosition(c.from);
+        cursor.setBlockCharFormat(c.format);
+    }
+    for (const Change& c : runs) {
+        cursor.setPosition(c.from);
+        cursor.setPosition(c.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(c.format);
+    }
+}
+
 struct Found {
     int position;
     QTextImageFormat format;
@@ -86,7 +166,9 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
     SealedDocument part;
     part.setUndoRedoEnabled(false);
     part.setDefaultFont(document.defaultFont());
-    QTextCursor(&part).insertFragment(QTextDocumentFragment::fromHtml(html, &part));
+    QTextCursor(&part).insertFragment(
+        QTextDocumentFragment::fromHtml(absoluteSizes(html, defaultPoints(part)), &part));
+    sizesInPoints(part);
 
     std::vector<Found> images;
     for (QTextBlock block = part.begin(); block.isValid(); block = block.next())
@@ -97,7 +179,6 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
                 images.push_back({fragment.position() + i, fragment.charFormat().toImageFormat()});
         }
 
-    // From the last, so that removing one leaves the places of the others.
     int unresolved = 0;
     std::vector<QTextImageFormat> resolved(images.size());
     int kept = 0;
@@ -119,6 +200,7 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
     if (unresolved == 1 && images.size() == 1 && !clipboardImage.isNull())
         resolved[0] = addImage(part, clipboardImage);
 
+    // From the last, so that removing one leaves the places of the others.
     for (size_t i = images.size(); i-- > 0;) {
         QTextCursor cursor(&part);
         cursor.setPosition(images[i].position);

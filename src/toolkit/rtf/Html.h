@@ -14,7 +14,10 @@ namespace rtf {
 // addresses and local files; one that can come from neither takes the
 // picture the clipboard carries beside the HTML (`clipboardImage`) when the
 // HTML has only that one, and is dropped otherwise. Nothing is loaded
-// besides: no style sheet, no address on the network.
+// besides: no style sheet, no address on the network. Font sizes are put in
+// points as the editor shows them: sizes in pixels converted, relative ones
+// (headings, <small>, <font size>, em and per cent) scaled from the
+// document's default font.
 void readHtml(const QString& html, QTextDocument& document, const QImage& clipboardImage = {});
 
 } // namespace rtf

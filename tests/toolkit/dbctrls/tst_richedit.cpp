@@ -102,6 +102,8 @@ private slots:
     void undoAndPasteFollowTheEditor();
     void clipboardCarriesRtf();
     void pastedBackgroundIsKept_data();
+    void pastedSizesAreThePointsShown_data();
+    void pastedSizesAreThePointsShown();
     void pastedPicturesComeWithTheText_data();
     void pastedPicturesComeWithTheText();
     void picturesWiderThanTheTextAreScaledDown();
@@ -402,6 +404,53 @@ void TestRichEdit::pastedBackgroundIsKept()
     QCOMPARE(back.toPlainText(), QString("abc"));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(background(back, i), background(e.edit, i));
+}
+
+void TestRichEdit::pastedSizesAreThePointsShown_data()
+{
+    // The control's font is 11 pixels: 8.25 points. Qt scales a relative size
+    // to whole pixels (heading 2: 16.5 to 17 pixels, 12.75 points).
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<double>("points");
+    QTest::newRow("heading 1") << "<h1>Mojito</h1>" << 16.5;
+    QTest::newRow("heading 2") << "<h2>Mojito</h2>" << 13.0;
+    QTest::newRow("small") << "<small>Mojito</small>" << 7.0;
+    QTest::newRow("font size 5") << "<font size=\"5\">Mojito</font>" << 13.0;
+    QTest::newRow("pixels") << "<span style=\"font-size: 32px\">Mojito</span>" << 24.0;
+    QTest::newRow("points") << "<span style=\"font-size:14pt\">Mojito</span>" << 14.0;
+    QTest::newRow("em") << "<h1 style=\"font-size: 2em\">Mojito</h1>" << 16.5;
+    QTest::newRow("per cent") << "<span style=\"font-size:200%\">Mojito</span>" << 16.5;
+    QTest::newRow("none") << "<p>Mojito</p>" << 8.25;
+}
+
+// The size the editor shows after the paste is the size written and read
+// back, and the one the size box gives.
+void TestRichEdit::pastedSizesAreThePointsShown()
+{
+    QFETCH(QString, html);
+    QFETCH(double, points);
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    QCOMPARE(e.edit.toPlainText(), QString("Mojito"));
+    auto shown = [](const RichEdit& edit) {
+        QTextCursor c(edit.document());
+        c.setPosition(1);
+        const QFont font = c.charFormat().font().resolve(edit.document()->defaultFont());
+        return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    };
+    QCOMPARE(shown(e.edit), points);
+    e.edit.setSelection(0, 1);
+    QCOMPARE(e.edit.selection().size, int(points));
+
+    RichEdit back;
+    back.setControlFont(e.edit.font(), QColor(0, 0, 128));
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(shown(back), points == 8.25 ? 8.0 : points); // RTF keeps half points
 }
 
 void TestRichEdit::pastedPicturesComeWithTheText_data()
