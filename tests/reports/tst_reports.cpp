@@ -552,6 +552,19 @@ void TestReports::cardPrintsListMarkers()
     QCOMPARE(steps[0].text, QStringLiteral("1."));
     QCOMPARE(steps[1].text, QStringLiteral("2."));
 
+    // A list that starts further on prints its own numbers.
+    columns.preparation = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard{\\*\\pn\\pnlvlbody"
+                          "\\pnlcltr\\pnstart3{\\pntxta.}}\\fi-360\\li360\\f0\\fs20 Piler.\\par "
+                          "Verser.\\par}";
+    setColumns(t, mojito, columns);
+    showCocktail(t.dm(), rhum, mojito);
+    const auto lettered = report.QuickRep1->prepare();
+    const auto letters =
+        lettered->page(0).find<RichTextItem>(QStringLiteral("QRDBRichText1"))->markers();
+    QCOMPARE(letters.size(), size_t(2));
+    QCOMPARE(letters[0].text, QStringLiteral("c."));
+    QCOMPARE(letters[1].text, QStringLiteral("d."));
+
     // The numbers are text of the PDF, before their steps.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fiche.pdf"));

@@ -4,6 +4,7 @@
 
 #include "toolkit/bands/Units.h"
 #include "toolkit/rtf/Images.h"
+#include "toolkit/rtf/Paragraph.h"
 
 #include <algorithm>
 #include <QAbstractTextDocumentLayout>
@@ -105,7 +106,7 @@ RichTextLayout::Marker markerOf(const QTextBlock& block, QTextList& list, const 
         size.setWidth(metrics.lineSpacing() / 3);
         size.setHeight(size.width());
     } else {
-        marker.text = list.itemText(block);
+        marker.text = rtf::itemText(block); // counted from the list's start
         size = QSizeF(metrics.horizontalAdvance(marker.text), metrics.height());
     }
     QRectF box(pos, size);

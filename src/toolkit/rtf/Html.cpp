@@ -5,6 +5,7 @@
 #include "toolkit/picture/Bitmap.h"
 #include "toolkit/picture/Error.h"
 #include "toolkit/rtf/Images.h"
+#include "toolkit/rtf/Paragraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QUrl>
 #include <vector>
 
@@ -154,6 +156,33 @@ void sizesInPoints(QTextDocument& part)
     }
 }
 
+// Qt indents an HTML list by levels of its own; the editor keeps a list's
+// indent in its paragraphs, as RTF does: the item's text at the level's
+// indent, its number in the space before it.
+void listIndentsInParagraphs(QTextDocument& part)
+{
+    std::vector<QTextList*> lists;
+    QTextCursor cursor(&part);
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (!list || list->format().indent() <= 0) continue;
+        const int levels = pixelsToTwips(list->format().indent() * part.indentWidth());
+        QTextBlockFormat format = block.blockFormat();
+        Indents in = indents(format, true);
+        in.left += levels;
+        in.first -= levels;
+        setIndents(format, true, in);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+        if (std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+    }
+    for (QTextList* list : lists) {
+        QTextListFormat format = list->format();
+        format.setIndent(0);
+        list->setFormat(format);
+    }
+}
+
 struct Found {
     int position;
     QTextImageFormat format;
@@ -169,6 +198,7 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
     QTextCursor(&part).insertFragment(
         QTextDocumentFragment::fromHtml(absoluteSizes(html, defaultPoints(part)), &part));
     sizesInPoints(part);
+    listIndentsInParagraphs(part);
 
     std::vector<Found> images;
     for (QTextBlock block = part.begin(); block.isValid(); block = block.next())

@@ -83,6 +83,7 @@ enum class Kw : quint8 {
     PnLcLtr,
     PnUcRm,
     PnLcRm,
+    PnStart,
     Par,
     Line,
     Tab,
@@ -275,6 +276,7 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"pnlcltr", Kw::PnLcLtr},
             {"pnucrm", Kw::PnUcRm},
             {"pnlcrm", Kw::PnLcRm},
+            {"pnstart", Kw::PnStart},
             {"par", Kw::Par},
             {"line", Kw::Line},
             {"tab", Kw::Tab},
@@ -883,6 +885,9 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::PnLcRm:
         pn.pn = QTextListFormat::ListLowerRoman;
         break;
+    case Kw::PnStart:
+        pn.pnStart = std::clamp(param, 0, 32767);
+        break;
     case Kw::Par:
     case Kw::Page:
         if (s.dest == Dest::Body) endParagraph();
@@ -1160,13 +1165,19 @@ void Reader::applyParagraph()
         } else {
             list->add(block);
         }
-    } else if (lastList_ && lastListKey_ == style && lastPnGroup_ == para.pnGroup) {
+    } else if (lastList_ && lastListKey_ == style &&
+               (lastPnGroup_ == para.pnGroup ||
+                para.pnStart == listStart(lastList_->format()) + lastList_->count())) {
+        // The same {\*\pn} group, or a new one (after a \pard) whose number
+        // goes on from the list: one list.
         list = lastList_;
         list->add(block);
     } else {
         QTextListFormat lf;
         lf.setStyle(QTextListFormat::Style(style));
         lf.setIndent(0);
+        if (para.pnStart != 1 && style != QTextListFormat::ListDisc)
+            lf.setProperty(kListStart, para.pnStart);
         list = cursor_.createList(lf);
     }
     lastList_ = para.ls > 0 ? nullptr : list;

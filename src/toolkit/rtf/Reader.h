@@ -50,7 +50,8 @@ private:
         int ls = 0; // Word's list override number, 0 for none
         int level = 0;
         qint8 pn = 0;    // 0 none, else a QTextListFormat::Style from \pn
-        int pnGroup = 0; // which {\*\pn} group set it: each one starts a list
+        int pnGroup = 0; // which {\*\pn} group set it: each one starts a list,
+        int pnStart = 1; // unless its first number goes on from the list before
     };
 
     struct State {

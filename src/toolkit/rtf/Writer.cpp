@@ -110,7 +110,10 @@ void Writer::writeBlock(const QTextBlock& block)
         para.align = 2;
     else if (align & Qt::AlignRight)
         para.align = 1;
-    const Indents in = indents(format, list != nullptr);
+    Indents in = indents(format, list != nullptr);
+    // A list's own indent (as HTML gives one) is part of the paragraph's.
+    if (list && list->format().indent() > 0)
+        in.left += pixelsToTwips(list->format().indent() * doc_.indentWidth());
     para.left = in.left;
     para.first = in.first;
     para.right = in.right;
@@ -126,7 +129,11 @@ void Writer::writeBlock(const QTextBlock& block)
                 body_ += "{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(symbolFont()) +
                          "\\pnindent0{\\pntxtb\\'b7}}";
             } else {
-                body_ += "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\";
+                // The item's own number: a list that goes on after a change
+                // of paragraph attributes is read back as one list.
+                body_ += "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart" +
+                         QByteArray::number(listStart(list->format()) + list->itemNumber(block)) +
+                         "\\";
                 body_ += numberingWord(para.list);
                 body_ += "{\\pntxta.}}";
             }
@@ -208,7 +215,7 @@ void Writer::writeListText(const QTextBlock& block, int style)
     } else {
         body_ += "{\\pntext\\f0 ";
         needSpace_ = false;
-        writeText(block.textList()->itemText(block));
+        writeText(itemText(block));
         body_ += "\\tab}";
     }
     needSpace_ = false;

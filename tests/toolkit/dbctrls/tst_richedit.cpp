@@ -3,6 +3,7 @@
 // streams to and from files.
 #include "toolkit/dbctrls/RichEdit.h"
 #include "toolkit/rtf/Images.h"
+#include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -104,6 +105,7 @@ private slots:
     void pastedBackgroundIsKept_data();
     void pastedSizesAreThePointsShown_data();
     void pastedSizesAreThePointsShown();
+    void pastedListsKeepTheirNumbers();
     void pastedPicturesComeWithTheText_data();
     void pastedPicturesComeWithTheText();
     void picturesWiderThanTheTextAreScaledDown();
@@ -451,6 +453,44 @@ void TestRichEdit::pastedSizesAreThePointsShown()
     back.setControlFont(e.edit.font(), QColor(0, 0, 128));
     back.loadFromBytes(e.edit.saveToBytes());
     QCOMPARE(shown(back), points == 8.25 ? 8.0 : points); // RTF keeps half points
+}
+
+// An HTML list keeps its numbers and its indent (the number shown in the
+// space before the text) through the paste, the save and the reload.
+void TestRichEdit::pastedListsKeepTheirNumbers()
+{
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setHtml("<ol><li>Menthe</li><li style=\"text-align:center\">Rhum</li></ol>"
+                  "<p>Puis</p><ol type=\"a\"><li>Glace</li><li>Sucre</li></ol>");
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    auto items = [](const RichEdit& edit) {
+        QStringList out;
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
+            const rtf::Indents in = rtf::indents(b.blockFormat(), b.textList() != nullptr);
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(rtf::itemText(b), b.text())
+                       .arg(in.left)
+                       .arg(b.textList() ? b.textList()->format().indent() : -1);
+        }
+        return out;
+    };
+    const QStringList pasted = items(e.edit);
+    QCOMPARE(pasted, (QStringList{"1.|Menthe|600|0", "2.|Rhum|600|0", "|Puis|0|-1",
+                                  "a.|Glace|600|0", "b.|Sucre|600|0"}));
+    // The numbers stand inside the editor, in the 40 pixels left of their text.
+    const QTextBlock first = e.edit.document()->begin();
+    e.edit.document()->documentLayout()->blockBoundingRect(first); // lays it out
+    QVERIFY(first.layout()->lineAt(0).x() >= 40);
+
+    RichEdit back;
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(items(back), pasted);
+    QCOMPARE(back.document()->findBlockByNumber(1).textList(),
+             back.document()->findBlockByNumber(0).textList());
 }
 
 void TestRichEdit::pastedPicturesComeWithTheText_data()

@@ -126,6 +126,9 @@ private slots:
     void unsetAttributesFollowTheDocumentDefault();
     void readsBackgroundColours_data();
     void readsBackgroundColours();
+    void readsNumberedLists_data();
+    void readsNumberedLists();
+    void writesNumberedListsAsOneList();
     void readsPictures_data();
     void readsPictures();
     void boundsPictures_data();
@@ -342,6 +345,73 @@ void TestRtf::readsBackgroundColours()
     QCOMPARE(doc.toPlainText(), QString("abc"));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(backgroundAt(doc, 0, i), expected[i]);
+}
+
+void TestRtf::readsNumberedLists_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("numbers"); // of each paragraph, empty outside a list
+    QTest::addColumn<QList<int>>("lists");    // which list each paragraph is in, 0 for none
+    const QByteArray pn = "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
+    QTest::newRow("decimal from 3")
+        << pn + "\\pnstart3\\pndec{\\pntxta.}}\\fi-360\\li360 a\\par b\\par}"
+        << QStringList{"3.", "4."} << QList<int>{1, 1};
+    QTest::newRow("lower letters") << pn + "\\pnstart1\\pnlcltr{\\pntxta.}}a\\par b\\par c\\par}"
+                                   << QStringList{"a.", "b.", "c."} << QList<int>{1, 1, 1};
+    QTest::newRow("upper roman") << pn + "\\pnstart4\\pnucrm{\\pntxta.}}a\\par b\\par}"
+                                 << QStringList{"IV.", "V."} << QList<int>{1, 1};
+    // The rich edit writes \pard and the group again when an item's
+    // attributes change: its number says the list goes on.
+    QTest::newRow("goes on after \\pard")
+        << pn + "\\pnstart1\\pndec}a\\par\\pard" + pn + "\\pnstart2\\pndec}\\qc b\\par}"
+        << QStringList{"1.", "2."} << QList<int>{1, 1};
+    QTest::newRow("a new list starts again")
+        << pn + "\\pnstart1\\pndec}a\\par b\\par\\pard" + pn + "\\pnstart1\\pndec}c\\par}"
+        << QStringList{"1.", "2.", "1."} << QList<int>{1, 1, 2};
+    QTest::newRow("a paragraph between")
+        << pn + "\\pnstart1\\pndec}a\\par\\pard b\\par" + pn + "\\pnstart1\\pndec}c\\par}"
+        << QStringList{"1.", "", "1."} << QList<int>{1, 0, 2};
+}
+
+void TestRtf::readsNumberedLists()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, numbers);
+    QFETCH(QList<int>, lists);
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\pard" + body, doc);
+    QCOMPARE(doc.blockCount(), int(numbers.size()));
+    QList<QTextList*> seen;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QTextBlock b = blockAt(doc, i);
+        QCOMPARE(rtf::itemText(b), numbers[i]);
+        if (b.textList() && !seen.contains(b.textList())) seen << b.textList();
+        QCOMPARE(int(seen.indexOf(b.textList()) + 1), lists[i]);
+    }
+}
+
+void TestRtf::writesNumberedListsAsOneList()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pnstart5\\pnlcltr{\\pntxta.}}\\fi-360\\li720 "
+              "un\\par\\qc deux\\par\\qr trois\\par\\pard fin\\par}",
+              doc);
+    QCOMPARE(rtf::itemText(blockAt(doc, 2)), QString("g."));
+    const QByteArray out = rtf::write(doc);
+    QVERIFY(
+        out.contains("{\\pntext\\f0 e.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart5\\pnlcltr"
+                     "{\\pntxta.}}\\fi-360\\li720"));
+    QTextDocument back;
+    rtf::read(out, back);
+    QCOMPARE(blocks(back), blocks(doc));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(rtf::itemText(blockAt(back, i)), rtf::itemText(blockAt(doc, i)));
+        QCOMPARE(indentsOf(blockAt(back, i)), indentsOf(blockAt(doc, i)));
+        QCOMPARE(blockAt(back, i).blockFormat().alignment(),
+                 blockAt(doc, i).blockFormat().alignment());
+    }
+    QCOMPARE(blockAt(back, 2).textList(), blockAt(back, 0).textList());
+    QCOMPARE(blockAt(back, 3).textList(), nullptr);
 }
 
 void TestRtf::readsPictures_data()
