@@ -12,10 +12,12 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 #include <QVBoxLayout>
 
@@ -127,6 +129,19 @@ QStringList shown(const TMyRichEdit& edit)
     QString lastLook;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const rtf::Indents in = rtf::indents(b.blockFormat(), b.textList() != nullptr);
+        if (const auto* table = qobject_cast<const QTextTable*>(doc.frameAt(b.position()))) {
+            const QTextTableCell cell = table->cellAt(b.position());
+            QStringList widths;
+            for (const QTextLength& w : table->format().columnWidthConstraints())
+                widths << QString::number(rtf::pixelsToTwips(w.rawValue()));
+            items << QStringLiteral("cell %1,%2 of %3x%4 bordered=%5 widths=%6")
+                         .arg(cell.row())
+                         .arg(cell.column())
+                         .arg(table->rows())
+                         .arg(table->columns())
+                         .arg(table->format().border() > 0)
+                         .arg(widths.join(u','));
+        }
         items << QStringLiteral("paragraph align=%1 li=%2 fi=%3 ri=%4 number=%5")
                      .arg(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask))
                      .arg(in.left)
@@ -585,14 +600,17 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("cells"); // paragraphs in a table's cells
     QTest::newRow("HTML from a browser, pasted") << "paste"
                                                  << "text/html"
-                                                 << "browser.html" << 1;
+                                                 << "browser.html" << 1 << 4;
     QTest::newRow("LibreOffice RTF, pasted") << "paste"
                                              << "text/rtf"
-                                             << "libreoffice-pictures.rtf" << 2;
-    QTest::newRow("word processor RTF, opened") << "open" << QString() << "word-pictures.rtf" << 3;
-    QTest::newRow("rich edit RTF, opened") << "open" << QString() << "richedit.rtf" << 0;
+                                             << "libreoffice-pictures.rtf" << 2 << 4;
+    QTest::newRow("word processor RTF, opened")
+        << "open" << QString() << "word-pictures.rtf" << 3 << 0;
+    QTest::newRow("Word RTF with a table, opened") << "open" << QString() << "word.rtf" << 0 << 2;
+    QTest::newRow("rich edit RTF, opened") << "open" << QString() << "richedit.rtf" << 0 << 0;
 }
 
 // What the editor shows after the paste or the opening is what Ok stores
@@ -603,6 +621,7 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring()
     QFETCH(QString, format);
     QFETCH(QString, fixture);
     QFETCH(int, pictures);
+    QFETCH(int, cells);
     Card c;
     c.focus(c.ingredients);
     c.recettes().edit(); // as the card window opens the row
@@ -627,6 +646,7 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring()
     }
     const QStringList before = shown(*c.ingredients);
     QCOMPARE(rtf::imageCount(*c.ingredients->document()), pictures);
+    QCOMPARE(int(before.filter(QRegularExpression("^cell ")).size()), cells);
 
     c.recettes().post();
     QCOMPARE(c.state(), State::Browse);

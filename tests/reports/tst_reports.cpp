@@ -175,7 +175,7 @@ private slots:
     void cardWithLongRichText();
     void cardWithSlightlyLongerPreparationKeepsOnePage();
     void cardPrintsListMarkers();
-    void cardPrintsPicturesInTheText();
+    void cardPrintsPicturesAndTablesInTheText();
     void cardWrapsALongGarnish();
     void cardWithALongFamilyKeepsLabelsBesideValues();
     void listsWrapLongNames();
@@ -577,8 +577,9 @@ void TestReports::cardPrintsListMarkers()
 }
 
 // A picture prints at its size, and one wider than its text is scaled down
-// to the text's width, keeping its proportions.
-void TestReports::cardPrintsPicturesInTheText()
+// to the text's width, keeping its proportions; a table prints with its
+// cells and their borders.
+void TestReports::cardPrintsPicturesAndTablesInTheText()
 {
     TestDataModule t;
     const double rhum = t.addFamily(QStringLiteral("Rhum"));
@@ -592,7 +593,10 @@ void TestReports::cardPrintsPicturesInTheText()
     // Shown 2000 x 200 pixels (529 x 53 mm): wider than the 188.6 mm text.
     columns.preparation = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Avant\\par "
                           "{\\pict\\pngblip\\picwgoal30000\\pichgoal3000 " +
-                          pngHexOf({400, 40}, wide) + "}\\par Apr\\'e8s\\par}";
+                          pngHexOf({400, 40}, wide) +
+                          "}\\par Apr\\'e8s\\par"
+                          "\\trowd\\cellx1500\\cellx4500\\pard\\intbl Rhum\\cell 5 cl\\cell\\row"
+                          "\\pard Fin\\par}";
     setColumns(t, mojito, columns);
     showCocktail(t.dm(), rhum, mojito);
 
@@ -600,7 +604,7 @@ void TestReports::cardPrintsPicturesInTheText()
     const auto document = report.QuickRep1->prepare();
     const Page& page = document->page(0);
     const RichTextItem* preparation = page.find<RichTextItem>(QStringLiteral("QRDBRichText1"));
-    QCOMPARE(preparation->text(), QStringLiteral("Avant\n\uFFFC\nAprès"));
+    QCOMPARE(preparation->text(), QStringLiteral("Avant\n\uFFFC\nAprès\nRhum\n5 cl\nFin"));
     const RichTextItem* ingredients = page.find<RichTextItem>(QStringLiteral("QRDBRichText2"));
 
     constexpr double scale = 4; // pixels a millimetre
@@ -621,6 +625,18 @@ void TestReports::cardPrintsPicturesInTheText()
     QVERIFY(near(wideArea.height(), preparation->rect.width() / 10, 0.6));
     QVERIFY(near(wideArea.left(), preparation->rect.left(), 0.6));
     QVERIFY(wideArea.top() > preparation->rect.top());
+
+    // The table's borders: a black line 4500 twips (79 mm) long below the
+    // picture, in the preparation's box.
+    int longest = 0;
+    for (int y = int(wideArea.bottom() * scale); y < int(preparation->rect.bottom() * scale); ++y) {
+        int run = 0;
+        for (int x = int(preparation->rect.left() * scale); x < shot.width(); ++x) {
+            run = qGray(shot.pixel(x, y)) < 80 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    QVERIFY2(near(longest / scale, 79.4, 3), qPrintable(QString::number(longest / scale)));
 }
 
 void TestReports::cardWrapsALongGarnish()

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <vector>
 
@@ -183,6 +185,47 @@ void listIndentsInParagraphs(QTextDocument& part)
     }
 }
 
+// A table of a page sizes its columns to its content, which the RTF of a
+// table cannot say: the columns get the widths they take laid out at the
+// width of a card's text, so the pasted table shows as it is stored.
+void tableWidthsFixed(QTextDocument& part)
+{
+    constexpr double kTextWidth = 9638 / 15.0; // 17 cm, in pixels
+    std::vector<QTextTable*> tables;
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        auto* table = qobject_cast<QTextTable*>(part.frameAt(block.position()));
+        if (table && std::find(tables.begin(), tables.end(), table) == tables.end())
+            tables.push_back(table);
+    }
+    if (tables.empty()) return;
+    part.setTextWidth(kTextWidth);
+    QAbstractTextDocumentLayout* layout = part.documentLayout();
+    std::vector<QList<QTextLength>> widths;
+    for (QTextTable* table : tables) {
+        QList<QTextLength> columns;
+        for (int c = 0; c < table->columns(); ++c) {
+            double width = 0;
+            for (int r = 0; r < table->rows(); ++r) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.columnSpan() != 1) continue;
+                const QTextBlock first = part.findBlock(cell.firstPosition());
+                const QRectF box = layout->blockBoundingRect(first);
+                width = std::max(width, box.width());
+            }
+            const QTextTableFormat format = table->format();
+            columns << QTextLength(QTextLength::FixedLength,
+                                   std::round(width + 2 * format.cellPadding()));
+        }
+        widths.push_back(columns);
+    }
+    for (size_t i = 0; i < tables.size(); ++i) {
+        QTextTableFormat format = tables[i]->format();
+        format.setColumnWidthConstraints(widths[i]);
+        tables[i]->setFormat(format);
+    }
+    part.setTextWidth(-1);
+}
+
 struct Found {
     int position;
     QTextImageFormat format;
@@ -199,6 +242,7 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
         QTextDocumentFragment::fromHtml(absoluteSizes(html, defaultPoints(part)), &part));
     sizesInPoints(part);
     listIndentsInParagraphs(part);
+    tableWidthsFixed(part);
 
     std::vector<Found> images;
     for (QTextBlock block = part.begin(); block.isValid(); block = block.next())

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <string_view>
 #include <unordered_map>
 
@@ -30,6 +31,8 @@ constexpr int kMaxTwips = 31680;
 constexpr int kMaxHalfPoints = 3276;
 // The most file bytes one picture may bring; a larger one is dropped unread.
 constexpr qsizetype kMaxPictBytes = qsizetype(32) << 20;
+// RTF's own limit of cells in a row.
+constexpr int kMaxColumns = 63;
 
 enum class Kw : quint8 {
     Skip, // a destination whose text is not part of the body
@@ -113,6 +116,9 @@ enum class Kw : quint8 {
     PicHGoal,
     PicScaleX,
     PicScaleY,
+    Trowd,
+    Cellx,
+    Intbl,
 };
 
 struct Entry {
@@ -310,6 +316,9 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"pichgoal", Kw::PicHGoal},
             {"picscalex", Kw::PicScaleX},
             {"picscaley", Kw::PicScaleY},
+            {"trowd", Kw::Trowd},
+            {"cellx", Kw::Cellx},
+            {"intbl", Kw::Intbl},
         };
         for (const auto& [name, kw] : words)
             t.emplace(name, Entry{kw});
@@ -892,16 +901,27 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::Page:
         if (s.dest == Dest::Body) endParagraph();
         break;
+    case Kw::Trowd:
+        if (s.dest == Dest::Body) rowCells_.clear();
+        break;
+    case Kw::Cellx:
+        if (s.dest == Dest::Body && int(rowCells_.size()) < kMaxColumns)
+            rowCells_.push_back(std::clamp(param, 0, kMaxTwips));
+        break;
+    case Kw::Intbl:
+        para.inTable = true;
+        break;
     case Kw::Row:
-        if (s.dest == Dest::Body) {
-            cellPending_ = false;
-            endParagraph();
+        if (s.dest == Dest::Body && table_) {
+            if (inCell_) endCell(); // content after the last \cell: one more cell
+            rowDone_ = true;
         }
         break;
     case Kw::Cell:
-        if (s.dest == Dest::Body) {
-            flushRun();
-            cellPending_ = true;
+        if (s.dest == Dest::Body && !s.chars.hidden) {
+            para.inTable = true;
+            syncTable();
+            endCell();
         }
         break;
     case Kw::Line:
@@ -1075,6 +1095,7 @@ void Reader::addChar(char16_t c)
 
 void Reader::beginText()
 {
+    if (table_ || state().para.inTable) syncTable();
     if (paragraphPending_) {
         cursor_.insertBlock(QTextBlockFormat(), charFormat(state().chars));
         paragraphPending_ = false;
@@ -1083,11 +1104,93 @@ void Reader::beginText()
         flushRun();
         runState_ = state().chars;
     }
-    if (cellPending_) {
-        cellPending_ = false;
-        decodeBytes();
-        run_ += u'\t';
+}
+
+// Content comes: into the table's cell when its paragraph is \intbl, after
+// the table when it is not.
+void Reader::syncTable()
+{
+    const bool in = state().para.inTable;
+    if (table_ && !in) {
+        closeTable();
+    } else if (in) {
+        if (!table_) openTable();
+        enterCell();
     }
+}
+
+void Reader::openTable()
+{
+    flushRun();
+    // At the end of the paragraph before: the table comes after it.
+    paragraphPending_ = false;
+    const int columns = std::max(1, int(rowCells_.size()));
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(Qt::black);
+    format.setBorderCollapse(true);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    if (!rowCells_.empty()) {
+        QList<QTextLength> widths;
+        int left = 0;
+        for (int right : rowCells_) {
+            widths << QTextLength(QTextLength::FixedLength,
+                                  twipsToPixels(std::max(right - left, 0)));
+            left = std::max(left, right);
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    table_ = cursor_.insertTable(1, columns, format);
+    row_ = column_ = 0;
+    inCell_ = false;
+    rowDone_ = false;
+    lastList_ = nullptr;
+}
+
+void Reader::closeTable()
+{
+    flushRun();
+    cursor_ = table_->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextBlock);
+    table_ = nullptr;
+    inCell_ = false;
+    paragraphPending_ = false;
+    lastList_ = nullptr;
+}
+
+void Reader::enterCell()
+{
+    if (inCell_) return;
+    flushRun();
+    if (rowDone_) {
+        table_->appendRows(1);
+        ++row_;
+        column_ = 0;
+        rowDone_ = false;
+    }
+    if (column_ >= table_->columns()) {
+        if (table_->columns() < kMaxColumns)
+            table_->appendColumns(1);
+        else
+            column_ = table_->columns() - 1; // the rest goes into the last cell
+    }
+    cursor_ = table_->cellAt(row_, column_).lastCursorPosition();
+    inCell_ = true;
+    paragraphPending_ = false;
+    lastList_ = nullptr;
+}
+
+// \cell: the cell's last paragraph takes its attributes; the next content
+// goes into the next cell.
+void Reader::endCell()
+{
+    flushRun();
+    paragraphPending_ = false;
+    applyParagraph();
+    ++column_;
+    inCell_ = false;
 }
 
 void Reader::decodeBytes()
@@ -1113,12 +1216,12 @@ void Reader::flushRun()
 
 void Reader::endParagraph()
 {
+    if (table_ || state().para.inTable) syncTable();
     flushRun();
     if (paragraphPending_) // the previous paragraph mark is followed by an empty paragraph
         cursor_.insertBlock(QTextBlockFormat(), charFormat(state().chars));
     applyParagraph();
     paragraphPending_ = true;
-    cellPending_ = false;
 }
 
 void Reader::endDocument()

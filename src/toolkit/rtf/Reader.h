@@ -13,6 +13,7 @@
 
 class QTextDocument;
 class QTextList;
+class QTextTable;
 
 namespace rtf {
 
@@ -52,6 +53,7 @@ private:
         qint8 pn = 0;    // 0 none, else a QTextListFormat::Style from \pn
         int pnGroup = 0; // which {\*\pn} group set it: each one starts a list,
         int pnStart = 1; // unless its first number goes on from the list before
+        bool inTable = false; // \intbl: the paragraph is in a table's cell
     };
 
     struct State {
@@ -107,6 +109,11 @@ private:
     void applyParagraph();
     void addPictData(const char* data, qsizetype length, bool hex);
     void endPicture();
+    void syncTable();
+    void openTable();
+    void closeTable();
+    void enterCell();
+    void endCell();
     QTextCharFormat charFormat(const CharState& chars);
     int listStyleOf(const ParaState& para) const;
     int currentCodePage() const;
@@ -153,7 +160,12 @@ private:
     bool formatValid_ = false;
 
     bool paragraphPending_ = false; // \par seen; the next text opens a paragraph
-    bool cellPending_ = false;      // \cell seen; the next text in the row needs a tab
+    // The table being read: the paragraphs marked \intbl go into its cells.
+    QTextTable* table_ = nullptr;
+    int row_ = 0, column_ = 0;  // the cell the next content goes into
+    bool inCell_ = false;       // the cursor stands in that cell
+    bool rowDone_ = false;      // \row seen: more content in a table opens a row
+    std::vector<int> rowCells_; // right edges of the cells of \trowd, in twips
     QTextList* lastList_ = nullptr;
     int lastListKey_ = 0;
     int lastPnGroup_ = 0;

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 namespace rtf {
 
@@ -59,8 +60,7 @@ Writer::Writer(const QTextDocument& document, const WriteOptions& options)
 QByteArray Writer::run()
 {
     body_.reserve(doc_.characterCount() * 2 + 256);
-    for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next())
-        writeBlock(block);
+    writeFrame(*doc_.rootFrame());
     if (fonts_.isEmpty()) fontIndex(defaultFont_.family());
 
     QByteArray out;
@@ -97,8 +97,74 @@ QByteArray Writer::run()
     return out;
 }
 
-void Writer::writeBlock(const QTextBlock& block)
+void Writer::writeFrame(const QTextFrame& frame)
 {
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+            if (const auto* table = qobject_cast<const QTextTable*>(child))
+                writeTable(*table);
+            else
+                writeFrame(*child);
+        } else {
+            writeBlock(it.currentBlock());
+        }
+    }
+}
+
+// As the rich edit writes a table: each row defined by \trowd with its
+// cells' bordered right edges, then the cells' paragraphs and \row. A
+// table inside a cell is written as that cell's paragraphs.
+void Writer::writeTable(const QTextTable& table)
+{
+    constexpr int kTextWidth = 9638; // twips, 17 cm: the width of a card's text
+    const int columns = table.columns();
+    const QList<QTextLength> constraints = table.format().columnWidthConstraints();
+    std::vector<int> edges;
+    int right = 0;
+    for (int c = 0; c < columns; ++c) {
+        int width = kTextWidth / std::max(columns, 1);
+        if (c < constraints.size()) {
+            const QTextLength length = constraints[c];
+            if (length.type() == QTextLength::FixedLength)
+                width = pixelsToTwips(length.rawValue());
+            else if (length.type() == QTextLength::PercentageLength)
+                width = int(kTextWidth * length.rawValue() / 100);
+        }
+        right += std::max(width, 15);
+        edges.push_back(right);
+    }
+    for (int r = 0; r < table.rows(); ++r) {
+        body_ += "\\trowd\\trgaph45";
+        for (int edge : edges)
+            body_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                     "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
+                     QByteArray::number(edge);
+        needSpace_ = true;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            paraKnown_ = false;
+            if (cell.row() != r || cell.column() != c) { // covered by a spanning cell
+                word("pard");
+                word("intbl");
+                word("cell");
+                continue;
+            }
+            const QTextBlock last = doc_.findBlock(cell.lastPosition());
+            for (QTextBlock b = doc_.findBlock(cell.firstPosition()); b.isValid(); b = b.next()) {
+                writeBlock(b, b == last ? Place::CellEnd : Place::Cell);
+                if (b == last) break;
+            }
+        }
+        body_ += "\\row\r\n";
+        needSpace_ = false;
+    }
+    paraKnown_ = false;
+    paraList_ = nullptr;
+}
+
+void Writer::writeBlock(const QTextBlock& block, Place place)
+{
+    if (place != Place::Body) paraKnown_ = false;
     const QTextBlockFormat format = block.blockFormat();
     const QTextList* list = block.textList();
 
@@ -123,6 +189,7 @@ void Writer::writeBlock(const QTextBlock& block)
 
     if (!paraKnown_ || !(para == para_) || (list && list != paraList_)) {
         word("pard");
+        if (place != Place::Body) word("intbl");
         if (para.list != 0) {
             writeListText(block, para.list);
             if (isBullet(para.list)) {
@@ -168,6 +235,10 @@ void Writer::writeBlock(const QTextBlock& block)
     }
     if (empty) // the paragraph mark's attributes give an empty line its height
         writeCharProps(propsOf(block.charFormat(), block.charFormatIndex()));
+    if (place == Place::CellEnd) {
+        word("cell");
+        return;
+    }
     body_ += "\\par\r\n";
     needSpace_ = false;
 }

@@ -14,6 +14,8 @@
 class QTextDocument;
 class QTextCharFormat;
 class QTextImageFormat;
+class QTextFrame;
+class QTextTable;
 
 namespace rtf {
 
@@ -46,7 +48,12 @@ private:
         bool operator==(const ParaProps&) const = default;
     };
 
-    void writeBlock(const QTextBlock& block);
+    // In a table's cell, a paragraph is marked \intbl and the cell's last one
+    // ends with \cell rather than \par.
+    enum class Place { Body, Cell, CellEnd };
+    void writeFrame(const QTextFrame& frame);
+    void writeTable(const QTextTable& table);
+    void writeBlock(const QTextBlock& block, Place place = Place::Body);
     void writeListText(const QTextBlock& block, int style);
     void writePicture(const QTextImageFormat& format);
     void writeCharProps(const CharProps& props);

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -99,6 +100,42 @@ std::vector<Shown> pictures(const QTextDocument& doc)
     return out;
 }
 
+// The document's text outside tables, and each table's rows with their
+// cells' paragraphs ("a/b" for two paragraphs, cells split by "|").
+QStringList structure(const QTextDocument& doc)
+{
+    QStringList out;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (const auto* table = qobject_cast<const QTextTable*>(it.currentFrame())) {
+            for (int r = 0; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    QStringList paragraphs;
+                    for (QTextBlock b = doc.findBlock(cell.firstPosition());
+                         b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+                        paragraphs << b.text();
+                    cells << paragraphs.join(u'/');
+                }
+                out << "[" + cells.join(u'|') + "]";
+            }
+        } else if (it.currentBlock().isValid()) {
+            out << it.currentBlock().text();
+        }
+    }
+    return out;
+}
+
+QList<int> columnTwips(const QTextDocument& doc)
+{
+    QList<int> out;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (const auto* table = qobject_cast<const QTextTable*>(frame))
+            for (const QTextLength& l : table->format().columnWidthConstraints())
+                out << rtf::pixelsToTwips(l.rawValue());
+    return out;
+}
+
 QByteArray hex(const QByteArray& bytes)
 {
     return bytes.toHex();
@@ -129,6 +166,9 @@ private slots:
     void readsNumberedLists_data();
     void readsNumberedLists();
     void writesNumberedListsAsOneList();
+    void readsTables_data();
+    void readsTables();
+    void writesTablesAsRows();
     void readsPictures_data();
     void readsPictures();
     void boundsPictures_data();
@@ -156,11 +196,15 @@ void TestRtf::readsTextOfEachWriter_data()
                                       "Menthe fraîche", "Centré", "Rhum",
                                       "Sucre",          "Fin",    "Justifié\tici" + kLs + "suite"};
     QTest::newRow("Word") << "word.rtf"
-                          << QStringList{
-                                 "Mojito",           "6 feuilles de menthe",
-                                 "Sucre de canne",   "Piler la menthe",
-                                 "Ajouter le rhum",  "Voir le site à la fin.",
-                                 "Rhum blanc\t5 cl", QString::fromUtf8("Мохито € “fin”—ok")};
+                          << QStringList{"Mojito",
+                                         "6 feuilles de menthe",
+                                         "Sucre de canne",
+                                         "Piler la menthe",
+                                         "Ajouter le rhum",
+                                         "Voir le site à la fin.",
+                                         "Rhum blanc",
+                                         "5 cl",
+                                         QString::fromUtf8("Мохито € “fin”—ok")};
     QTest::newRow("LibreOffice") << "libreoffice.rtf"
                                  << QStringList{"Caipirinha", "Citron vert", "Cachaça",
                                                 "Servir frais avec glace",
@@ -414,6 +458,75 @@ void TestRtf::writesNumberedListsAsOneList()
     QCOMPARE(blockAt(back, 3).textList(), nullptr);
 }
 
+void TestRtf::readsTables_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("widths"); // of the columns, in twips
+    QTest::newRow("rich edit") << QByteArray("avant\\par\\trowd\\trgaph108\\cellx1000\\cellx3000"
+                                             "\\pard\\intbl Rhum\\cell 5 cl\\cell\\row"
+                                             "\\pard apr\\'e8s\\par}")
+                               << QStringList{"avant", "[Rhum|5 cl]", "après"}
+                               << QList<int>{1000, 2000};
+    QTest::newRow("Word, two rows")
+        << QByteArray(
+               "\\trowd\\irow0\\trleft-108\\clbrdrt\\brdrs\\brdrw10 \\cellx4498\\cellx9104"
+               "\\pard\\plain\\ql\\intbl\\f0 {a\\cell b\\cell }\\pard\\plain\\intbl {\\trowd\\irow0"
+               "\\cellx4498\\cellx9104\\row }\\trowd\\irow1\\cellx4498\\cellx9104\\pard\\intbl "
+               "c\\par d\\cell e\\cell\\pard\\intbl{\\trowd\\cellx4498\\cellx9104\\row}\\pard fin}")
+        << QStringList{"", "[a|b]", "[c/d|e]", "fin"} << QList<int>{4498, 4606};
+    QTest::newRow("LibreOffice, more cells than edges")
+        << QByteArray("\\trowd\\cellx2000\\pard\\plain\\intbl x\\cell y\\cell z\\cell\\row}")
+        << QStringList{"", "[x|y|z]", ""} << QList<int>{2000};
+    // Without \\intbl the text before the first \\cell is no cell's yet.
+    QTest::newRow("cells without a row")
+        << QByteArray("a\\cell b\\cell}") << QStringList{"a", "[|b]", ""} << QList<int>{};
+}
+
+void TestRtf::readsTables()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<int>, widths);
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi " + body, doc);
+    QCOMPARE(structure(doc), expected);
+    QCOMPARE(columnTwips(doc).mid(0, widths.size()), widths);
+}
+
+// Tables are written as the rich edit writes them, cell borders included,
+// and read back with the same cells and widths.
+void TestRtf::writesTablesAsRows()
+{
+    QTextDocument doc;
+    rtf::read(
+        "{\\rtf1\\ansi avant\\par\\trowd\\cellx1500\\cellx4500\\pard\\intbl\\qc\\b Rhum"
+        "\\b0\\cell 5\\par cl\\cell\\row\\trowd\\cellx1500\\cellx4500\\pard\\intbl Sucre\\cell "
+        "2\\cell\\row\\pard fin\\par}",
+        doc);
+    const QStringList expected{"avant", "[Rhum|5/cl]", "[Sucre|2]", "fin"};
+    QCOMPARE(structure(doc), expected);
+    const QByteArray out = rtf::write(doc);
+    QCOMPARE(out.count("\\trowd"), 2);
+    QCOMPARE(out.count("\\row"), 2);
+    QCOMPARE(out.count("\\cell") - out.count("\\cellx"), 4);
+    QVERIFY(out.contains("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs"
+                         "\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx1500"));
+    QVERIFY(out.contains("\\cellx4500"));
+    QTextDocument back;
+    rtf::read(out, back);
+    QCOMPARE(structure(back), expected);
+    QCOMPARE(columnTwips(back), (QList<int>{1500, 3000}));
+    const auto* table = qobject_cast<const QTextTable*>(back.rootFrame()->childFrames().value(0));
+    QVERIFY(table);
+    QVERIFY(table->format().border() > 0); // shown with its borders
+    QCOMPARE(charAt(back, 1, 0).fontWeight(), int(QFont::Bold));
+    QCOMPARE(back.findBlock(table->cellAt(0, 0).firstPosition()).blockFormat().alignment() &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QCOMPARE(rtf::write(back), out);
+}
+
 void TestRtf::readsPictures_data()
 {
     QTest::addColumn<QString>("file");
@@ -429,10 +542,12 @@ void TestRtf::readsPictures_data()
                           << QList<QSize>{{40, 30}, {}, {64, 48}}
                           << QByteArrayList{"png", "png", "jpeg"};
     // A bitmap without a goal shows at its own pixels.
-    QTest::newRow("LibreOffice") << "libreoffice-pictures.rtf"
-                                 << QStringList{"Cocktail " + kObj, kObj + " fin"}
-                                 << QList<QSize>{{80, 60}, {8, 6}} << QList<QSize>{{40, 30}, {8, 6}}
-                                 << QByteArrayList{"png", "png"};
+    QTest::newRow("LibreOffice")
+        << "libreoffice-pictures.rtf"
+        << QStringList{"Cocktail " + kObj, kObj + " fin", "Citron vert", "1",
+                       "Cachaça",          "5 cl",        "Servir"}
+        << QList<QSize>{{80, 60}, {8, 6}} << QList<QSize>{{40, 30}, {8, 6}}
+        << QByteArrayList{"png", "png"};
 }
 
 void TestRtf::readsPictures()
