@@ -3,7 +3,10 @@
 // paragraphs, bullets, indents, accented and non-Latin text), against Qt's
 // own HTML import and export of the same document. Compare ReadRtf with
 // SetHtml and WriteRtf with ToHtml: the target is a ratio of at most 1.
-// Writes no files.
+// The *Pictures benchmarks do the same for a 1 MB body that holds ten
+// pictures (PNG) and a table of 40 rows; Qt's HTML names the pictures
+// without holding their bytes, which favours it. Writes no files.
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 
@@ -12,10 +15,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 namespace {
 
-QByteArray makeBody()
+QByteArray makeBody(qsizetype target = 1024 * 1024)
 {
     QTextDocument doc;
     QTextCursor c(&doc);
@@ -25,7 +29,7 @@ QByteArray makeBody()
                                     Qt::AlignJustify};
     QTextList* list = nullptr;
     QByteArray rtf;
-    for (int i = 0; rtf.size() < 1024 * 1024; ++i) {
+    for (int i = 0; rtf.size() < target; ++i) {
         QTextBlockFormat bf;
         bf.setAlignment(aligns[i % 4]);
         const bool bullet = i % 7 < 3;
@@ -62,19 +66,62 @@ QByteArray makeBody()
     return rtf::write(doc);
 }
 
+// Text, then ten noisy 120 x 90 pictures spread through it (PNG does not
+// shrink them much) and a table of 40 rows of 4 cells at the end: 1 MB.
+QByteArray makePictureBody()
+{
+    QTextDocument doc;
+    rtf::read(makeBody(330 * 1024), doc);
+    const int blocks = doc.blockCount();
+    quint32 seed = 12345;
+    for (int i = 0; i < 10; ++i) {
+        QImage image(120, 90, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                image.setPixel(x, y, seed >> 8);
+            }
+        QTextCursor at(doc.findBlockByNumber(blocks * i / 10));
+        at.insertImage(rtf::addImage(doc, image));
+    }
+    QTextCursor end(&doc);
+    end.movePosition(QTextCursor::End);
+    QTextTable* table = end.insertTable(40, 4);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 4; ++c)
+            table->cellAt(r, c).firstCursorPosition().insertText(
+                QStringLiteral("Rhum %1, menthe %2").arg(r).arg(c));
+    return rtf::write(doc);
+}
+
 const QByteArray& body()
 {
     static const QByteArray b = makeBody();
     return b;
 }
 
+const QByteArray& pictureBody()
+{
+    static const QByteArray b = makePictureBody();
+    return b;
+}
+
+QString htmlOf(const QByteArray& rtf)
+{
+    QTextDocument doc;
+    rtf::read(rtf, doc);
+    return doc.toHtml();
+}
+
 const QString& html()
 {
-    static const QString h = [] {
-        QTextDocument doc;
-        rtf::read(body(), doc);
-        return doc.toHtml();
-    }();
+    static const QString h = htmlOf(body());
+    return h;
+}
+
+const QString& pictureHtml()
+{
+    static const QString h = htmlOf(pictureBody());
     return h;
 }
 
@@ -113,10 +160,49 @@ void ToHtml(benchmark::State& state)
         benchmark::DoNotOptimize(doc.toHtml().size());
 }
 
+void ReadRtfPictures(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTextDocument doc;
+        rtf::read(pictureBody(), doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * pictureBody().size());
+}
+
+void SetHtmlPictures(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setHtml(pictureHtml());
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+}
+
+void WriteRtfPictures(benchmark::State& state)
+{
+    QTextDocument doc;
+    rtf::read(pictureBody(), doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rtf::write(doc).size());
+}
+
+void ToHtmlPictures(benchmark::State& state)
+{
+    QTextDocument doc;
+    rtf::read(pictureBody(), doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.toHtml().size());
+}
+
 BENCHMARK(ReadRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadRtfPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetHtmlPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteRtfPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToHtmlPictures)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -126,6 +212,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     std::printf("RTF body: %lld bytes, HTML: %lld characters\n", qint64(body().size()),
                 qint64(html().size()));
+    std::printf("RTF body with pictures and a table: %lld bytes, HTML: %lld characters\n",
+                qint64(pictureBody().size()), qint64(pictureHtml().size()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,14 +1,18 @@
-// libFuzzer target for the RTF reader: any bytes must read without a fault,
-// and what the writer makes of the result must read back to the same text,
-// and settle after one round (writing what was read gives the same bytes).
+// libFuzzer target for the RTF reader: any bytes must read without a fault
+// (pictures of every kind and tables included) and lay out as the editor
+// lays them out; what the writer makes of the result must read back to the
+// same text, and settle after one round (writing what was read gives the
+// same bytes).
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Rtf.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
-#include <QTextDocument>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <QAbstractTextDocumentLayout>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QTextDocument>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -26,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const rtf::Error&) {
         return 0;
     }
+    rtf::installImageHandler(first);
+    first.setTextWidth(400);
+    (void)first.documentLayout()->documentSize();
     const QByteArray once = rtf::write(first);
     QTextDocument second;
     rtf::read(once, second);

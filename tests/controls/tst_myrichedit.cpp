@@ -5,12 +5,19 @@
 #include "support/FakeUi.h"
 #include "support/TestDataModule.h"
 #include "toolkit/dataset/Query.h"
+#include "toolkit/rtf/Images.h"
+#include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 #include <QVBoxLayout>
 
@@ -97,9 +104,96 @@ QString textOf(const QByteArray& rtfBytes)
 
 } // namespace
 
+namespace {
+
+QByteArray richTextFixture(const QString& name)
+{
+    QFile file(QFINDTESTDATA(QStringLiteral("../toolkit/rtf/fixtures/") + name));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+QString colorName(const QBrush& brush, const QString& unset)
+{
+    return brush.style() == Qt::NoBrush ? unset : brush.color().name();
+}
+
+// The document as the editor shows it, item by item: each paragraph with its
+// attributes and list number, each run of text with its character attributes
+// (sizes in whole points, as the size box shows them; unset colours as the
+// control's), each picture with its shown size and its pixels.
+QStringList shown(const TMyRichEdit& edit)
+{
+    const QTextDocument& doc = *edit.document();
+    QStringList items;
+    QString lastLook;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const rtf::Indents in = rtf::indents(b.blockFormat(), b.textList() != nullptr);
+        if (const auto* table = qobject_cast<const QTextTable*>(doc.frameAt(b.position()))) {
+            const QTextTableCell cell = table->cellAt(b.position());
+            QStringList widths;
+            for (const QTextLength& w : table->format().columnWidthConstraints())
+                widths << QString::number(rtf::pixelsToTwips(w.rawValue()));
+            items << QStringLiteral("cell %1,%2 of %3x%4 bordered=%5 widths=%6")
+                         .arg(cell.row())
+                         .arg(cell.column())
+                         .arg(table->rows())
+                         .arg(table->columns())
+                         .arg(table->format().border() > 0)
+                         .arg(widths.join(u','));
+        }
+        items << QStringLiteral("paragraph align=%1 li=%2 fi=%3 ri=%4 number=%5")
+                     .arg(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask))
+                     .arg(in.left)
+                     .arg(in.first)
+                     .arg(in.right)
+                     .arg(rtf::itemText(b));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat c = f.charFormat();
+            if (c.isImageFormat()) {
+                const QTextImageFormat image = c.toImageFormat();
+                const QImage pixels = rtf::decodeImage(rtf::imageFile(doc, image.name()));
+                items << QStringLiteral("picture %1x%2 of %3x%4 %5")
+                             .arg(image.width())
+                             .arg(image.height())
+                             .arg(pixels.width())
+                             .arg(pixels.height())
+                             .arg(pixels.isNull() ? QString() : pixels.pixelColor(0, 0).name());
+                lastLook.clear();
+                continue;
+            }
+            const QFont font = c.font().resolve(doc.defaultFont());
+            const double points =
+                font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+            const QString look = QStringLiteral("run %1 %2pt b%3 i%4 u%5 fg=%6 bg=%7")
+                                     .arg(font.family())
+                                     .arg(int(points))
+                                     .arg(font.bold())
+                                     .arg(font.italic())
+                                     .arg(font.underline())
+                                     .arg(colorName(c.foreground(), edit.controlColor().name()),
+                                          colorName(c.background(), QStringLiteral("none")));
+            // Runs that look the same are one, however the document splits them.
+            if (lastLook == look && !items.isEmpty()) {
+                items.last().insert(items.last().size() - 1, f.text());
+            } else {
+                items << look + QStringLiteral(" \"") + f.text() + u'"';
+                lastLook = look;
+            }
+        }
+        lastLook.clear();
+    }
+    return items;
+}
+
+} // namespace
+
 class TestMyRichEdit : public QObject {
     Q_OBJECT
 private slots:
+    void fixturesLookTheSameAfterStoring_data();
+    void fixturesLookTheSameAfterStoring();
     void showsTheColumnAtEachRecord_data();
     void showsTheColumnAtEachRecord();
     void plainTextColumnIsStoredAsRtfAfterTheFirstChange();
@@ -498,6 +592,70 @@ void TestMyRichEdit::myDataChangeFiresForNewDataOnly()
     card.ingredients->setDataField(QString()); // nothing bound: emptied, no event
     QCOMPARE(shown, 2);
     QCOMPARE(card.ingredients->toPlainText(), QString());
+}
+
+void TestMyRichEdit::fixturesLookTheSameAfterStoring_data()
+{
+    QTest::addColumn<QString>("how"); // paste, or open as a notes file
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("cells"); // paragraphs in a table's cells
+    QTest::newRow("HTML from a browser, pasted") << "paste"
+                                                 << "text/html"
+                                                 << "browser.html" << 1 << 4;
+    QTest::newRow("LibreOffice RTF, pasted") << "paste"
+                                             << "text/rtf"
+                                             << "libreoffice-pictures.rtf" << 2 << 4;
+    QTest::newRow("word processor RTF, opened")
+        << "open" << QString() << "word-pictures.rtf" << 3 << 0;
+    QTest::newRow("Word RTF with a table, opened") << "open" << QString() << "word.rtf" << 0 << 2;
+    QTest::newRow("rich edit RTF, opened") << "open" << QString() << "richedit.rtf" << 0 << 0;
+}
+
+// What the editor shows after the paste or the opening is what Ok stores
+// in the real column and what reopening the cocktail shows.
+void TestMyRichEdit::fixturesLookTheSameAfterStoring()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, format);
+    QFETCH(QString, fixture);
+    QFETCH(int, pictures);
+    QFETCH(int, cells);
+    Card c;
+    c.focus(c.ingredients);
+    c.recettes().edit(); // as the card window opens the row
+    const QByteArray bytes = richTextFixture(fixture);
+    if (how == "paste") {
+        c.ingredients->selectAll();
+        auto* data = new QMimeData;
+        if (format == "text/html")
+            data->setHtml(QString::fromUtf8(bytes));
+        else
+            data->setData(format, bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        QTest::keyClick(c.ingredients, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fixture);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        c.ingredients->loadFromFile(path);
+    }
+    const QStringList before = shown(*c.ingredients);
+    QCOMPARE(rtf::imageCount(*c.ingredients->document()), pictures);
+    QCOMPARE(int(before.filter(QRegularExpression("^cell ")).size()), cells);
+
+    c.recettes().post();
+    QCOMPARE(c.state(), State::Browse);
+    c.t.reopen();
+    QVERIFY(c.recettes().locate("IDRECETTE", c.cocktail));
+    const QStringList after = shown(*c.ingredients);
+    for (int i = 0; i < std::min(before.size(), after.size()); ++i)
+        QCOMPARE(after[i], before[i]);
+    QCOMPARE(after.size(), before.size());
 }
 
 BRIMVALE_UI_TEST_MAIN(TestMyRichEdit)

@@ -14,6 +14,8 @@
 #include "toolkit/ui/PreviewWindow.h"
 
 #include <cmath>
+#include <QBuffer>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -64,6 +66,28 @@ QByteArray jpegOf(const QSize& size)
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(200, 60, 60));
     return picture::jpeg::encode(image);
+}
+
+QByteArray pngHexOf(const QSize& size, const QColor& color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toHex();
+}
+
+// The box, in millimetres, of the pixels of one colour on a page drawn at
+// `scale` pixels a millimetre.
+QRectF areaOf(const QImage& page, const QColor& color, double scale)
+{
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y) == color) box |= QRect(x, y, 1, 1);
+    return QRectF(box.left() / scale, box.top() / scale, box.width() / scale, box.height() / scale);
 }
 
 QByteArray rtfLines(int count, const char* prefix)
@@ -156,6 +180,7 @@ private slots:
     void datesInTheSystemsShortFormat_data();
     void datesInTheSystemsShortFormat();
     void cardPrintsListMarkers();
+    void cardPrintsPicturesAndTablesInTheText();
     void cardWrapsALongGarnish();
     void cardWithALongFamilyKeepsLabelsBesideValues();
     void listsWrapLongNames();
@@ -595,6 +620,19 @@ void TestReports::cardPrintsListMarkers()
     QCOMPARE(steps[0].text, QStringLiteral("1."));
     QCOMPARE(steps[1].text, QStringLiteral("2."));
 
+    // A list that starts further on prints its own numbers.
+    columns.preparation = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard{\\*\\pn\\pnlvlbody"
+                          "\\pnlcltr\\pnstart3{\\pntxta.}}\\fi-360\\li360\\f0\\fs20 Piler.\\par "
+                          "Verser.\\par}";
+    setColumns(t, mojito, columns);
+    showCocktail(t.dm(), rhum, mojito);
+    const auto lettered = report.QuickRep1->prepare();
+    const auto letters =
+        lettered->page(0).find<RichTextItem>(QStringLiteral("QRDBRichText1"))->markers();
+    QCOMPARE(letters.size(), size_t(2));
+    QCOMPARE(letters[0].text, QStringLiteral("c."));
+    QCOMPARE(letters[1].text, QStringLiteral("d."));
+
     // The numbers are text of the PDF, before their steps.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fiche.pdf"));
@@ -604,6 +642,69 @@ void TestReports::cardPrintsListMarkers()
              qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("2\\.\\s+Verser le rhum"))),
              qPrintable(text));
+}
+
+// A picture prints at its size, and one wider than its text is scaled down
+// to the text's width, keeping its proportions; a table prints with its
+// cells and their borders.
+void TestReports::cardPrintsPicturesAndTablesInTheText()
+{
+    TestDataModule t;
+    const double rhum = t.addFamily(QStringLiteral("Rhum"));
+    const double mojito = t.addCocktail(rhum, QStringLiteral("Mojito"));
+    CocktailColumns columns;
+    const QColor small(250, 220, 0), wide(0, 150, 70);
+    // 40 x 30 pixels at 96 per inch: 10.58 x 7.94 mm.
+    columns.ingredients = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Citron "
+                          "{\\pict\\pngblip\\picw40\\pich30 " +
+                          pngHexOf({40, 30}, small) + "}\\par}";
+    // Shown 2000 x 200 pixels (529 x 53 mm): wider than the 188.6 mm text.
+    columns.preparation = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Avant\\par "
+                          "{\\pict\\pngblip\\picwgoal30000\\pichgoal3000 " +
+                          pngHexOf({400, 40}, wide) +
+                          "}\\par Apr\\'e8s\\par"
+                          "\\trowd\\cellx1500\\cellx4500\\pard\\intbl Rhum\\cell 5 cl\\cell\\row"
+                          "\\pard Fin\\par}";
+    setColumns(t, mojito, columns);
+    showCocktail(t.dm(), rhum, mojito);
+
+    TFrmEditFicheRecette report(nullptr);
+    const auto document = report.QuickRep1->prepare();
+    const Page& page = document->page(0);
+    const RichTextItem* preparation = page.find<RichTextItem>(QStringLiteral("QRDBRichText1"));
+    QCOMPARE(preparation->text(), QStringLiteral("Avant\n\uFFFC\nAprès\nRhum\n5 cl\nFin"));
+    const RichTextItem* ingredients = page.find<RichTextItem>(QStringLiteral("QRDBRichText2"));
+
+    constexpr double scale = 4; // pixels a millimetre
+    QImage shot(QSize(210 * scale, 297 * scale), QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    {
+        QPainter painter(&shot);
+        document->paintPage(painter, 0, QRectF(QPointF(0, 0), QSizeF(shot.size())));
+    }
+    const QRectF smallArea = areaOf(shot, small, scale);
+    QVERIFY2(near(smallArea.width(), 10.58, 0.6), qPrintable(QString::number(smallArea.width())));
+    QVERIFY(near(smallArea.height(), 7.94, 0.6));
+    QVERIFY(ingredients->rect.contains(smallArea));
+
+    const QRectF wideArea = areaOf(shot, wide, scale);
+    QVERIFY2(near(wideArea.width(), preparation->rect.width(), 0.6),
+             qPrintable(QString::number(wideArea.width())));
+    QVERIFY(near(wideArea.height(), preparation->rect.width() / 10, 0.6));
+    QVERIFY(near(wideArea.left(), preparation->rect.left(), 0.6));
+    QVERIFY(wideArea.top() > preparation->rect.top());
+
+    // The table's borders: a black line 4500 twips (79 mm) long below the
+    // picture, in the preparation's box.
+    int longest = 0;
+    for (int y = int(wideArea.bottom() * scale); y < int(preparation->rect.bottom() * scale); ++y) {
+        int run = 0;
+        for (int x = int(preparation->rect.left() * scale); x < shot.width(); ++x) {
+            run = qGray(shot.pixel(x, y)) < 80 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    QVERIFY2(near(longest / scale, 79.4, 3), qPrintable(QString::number(longest / scale)));
 }
 
 void TestReports::cardWrapsALongGarnish()

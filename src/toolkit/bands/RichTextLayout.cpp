@@ -3,6 +3,8 @@
 #include "toolkit/bands/RichTextLayout.h"
 
 #include "toolkit/bands/Units.h"
+#include "toolkit/rtf/Images.h"
+#include "toolkit/rtf/Paragraph.h"
 
 #include <algorithm>
 #include <QAbstractTextDocumentLayout>
@@ -104,7 +106,7 @@ RichTextLayout::Marker markerOf(const QTextBlock& block, QTextList& list, const 
         size.setWidth(metrics.lineSpacing() / 3);
         size.setHeight(size.width());
     } else {
-        marker.text = list.itemText(block);
+        marker.text = rtf::itemText(block); // counted from the list's start
         size = QSizeF(metrics.horizontalAdvance(marker.text), metrics.height());
     }
     QRectF box(pos, size);
@@ -169,6 +171,7 @@ RichTextLayout::RichTextLayout(std::unique_ptr<QTextDocument> document, double w
     : document_(std::move(document)), width_(width)
 {
     document_->setUndoRedoEnabled(false);
+    rtf::installImageHandler(*document_);
     prepareParagraphs(*document_);
     prepareLayout(*document_, width);
     QAbstractTextDocumentLayout* layout = document_->documentLayout();

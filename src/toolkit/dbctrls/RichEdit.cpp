@@ -3,6 +3,8 @@
 // per inch (toolkit/rtf/Paragraph.h), the rich edit in twips.
 #include "toolkit/dbctrls/RichEdit.h"
 
+#include "toolkit/rtf/Html.h"
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 #include "toolkit/text/Codepage.h"
@@ -65,6 +67,7 @@ QString decodePlainText(QByteArray bytes)
 RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent)
 {
     document()->setDocumentMargin(1);
+    rtf::installImageHandler(*document());
     // The formatting rectangle's margins are painted as the text area.
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
@@ -435,7 +438,7 @@ bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
 {
     for (const char* type : kRtfMimeTypes)
         if (source->hasFormat(QLatin1String(type))) return true;
-    return QTextEdit::canInsertFromMimeData(source);
+    return source->hasImage() || QTextEdit::canInsertFromMimeData(source);
 }
 
 QMimeData* RichEdit::createMimeDataFromSelection() const
@@ -448,6 +451,7 @@ QMimeData* RichEdit::createMimeDataFromSelection() const
     QTextDocument part;
     part.setDefaultFont(document()->defaultFont());
     QTextCursor(&part).insertFragment(fragment);
+    rtf::copyImages(*document(), part);
     const QByteArray bytes = rtf::write(part, rtf::WriteOptions{controlColor()});
     data->setData(QStringLiteral("text/rtf"), bytes);
     data->setData(QStringLiteral("application/rtf"), bytes);
@@ -466,13 +470,39 @@ void RichEdit::insertFromMimeData(const QMimeData* source)
         } catch (const rtf::Error&) {
             continue;
         }
+        insertDocument(part);
+        return;
+    }
+    // HTML is read here rather than by Qt, so that its pictures come with it
+    // and nothing is fetched.
+    if (source->hasHtml()) {
+        QTextDocument part;
+        part.setDefaultFont(document()->defaultFont());
+        rtf::readHtml(source->html(), part,
+                      source->hasImage() ? qvariant_cast<QImage>(source->imageData()) : QImage());
+        insertDocument(part);
+        return;
+    }
+    if (source->hasImage()) {
+        const QTextImageFormat image =
+            rtf::addImage(*document(), qvariant_cast<QImage>(source->imageData()));
+        if (image.name().isEmpty()) return;
         QTextCursor cursor = textCursor();
-        cursor.insertFragment(QTextDocumentFragment(&part));
+        cursor.insertImage(image);
         setTextCursor(cursor);
         ensureCursorVisible();
         return;
     }
     QTextEdit::insertFromMimeData(source);
+}
+
+void RichEdit::insertDocument(const QTextDocument& part)
+{
+    rtf::copyImages(part, *document());
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(QTextDocumentFragment(&part));
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 // --- streaming -------------------------------------------------------------
@@ -519,6 +549,7 @@ void RichEdit::reloadFromBytes(const QByteArray& bytes)
         // format; an empty content has the formats of a new document.
         all.setBlockFormat(QTextBlockFormat());
         all.setBlockCharFormat(QTextCharFormat());
+        rtf::copyImages(fresh, *document());
         if (!fresh.isEmpty()) all.insertFragment(QTextDocumentFragment(&fresh));
         all.endEditBlock();
     });

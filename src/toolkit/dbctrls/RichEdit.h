@@ -167,6 +167,8 @@ private:
     // Fills `document` from the bytes as the loads read them; true when
     // they were read as plain text.
     bool readContent(const QByteArray& bytes, QTextDocument& document) const;
+    // Inserts another document's content, pictures included, at the caret.
+    void insertDocument(const QTextDocument& part);
     // Applies `change` to the block format of each paragraph of the selection.
     template <typename Change> void changeParagraphs(Change change);
 

@@ -2,6 +2,7 @@
 // writer and the editor's attributes all go through these functions.
 #pragma once
 
+#include <QString>
 #include <QTextFormat>
 
 class QTextBlock;
@@ -29,6 +30,14 @@ int pixelsToTwips(double pixels);
 // line's indent. The first-line offset is then kept in this property, so
 // that it is written back and shown again when the bullet goes.
 constexpr int kListFirstIndent = QTextFormat::UserProperty + 0x5254;
+
+// The number of a numbered list's first item when it is not 1, kept on the
+// list's format (Qt's own lists always count from 1).
+constexpr int kListStart = QTextFormat::UserProperty + 0x5256;
+int listStart(const QTextListFormat& format);
+// The number of a list item as it is shown and printed ("3.", "c.", "iv."),
+// counted from the list's start; empty for a bullet.
+QString itemText(const QTextBlock& block);
 
 Indents indents(const QTextBlockFormat& format, bool inList);
 void setIndents(QTextBlockFormat& format, bool inList, const Indents& indents);

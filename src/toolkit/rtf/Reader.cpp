@@ -3,6 +3,10 @@
 // and goes into the document through one cursor inside one edit block.
 #include "toolkit/rtf/Reader.h"
 
+#include "toolkit/picture/Bitmap.h"
+#include "toolkit/picture/Error.h"
+#include "toolkit/picture/Metafile.h"
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/text/Codepage.h"
 #include "toolkit/text/WindowsCodepages.h"
@@ -10,6 +14,7 @@
 #include <algorithm>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,6 +29,10 @@ constexpr size_t kMaxDepth = 256;
 // for a font, as Word has them.
 constexpr int kMaxTwips = 31680;
 constexpr int kMaxHalfPoints = 3276;
+// The most file bytes one picture may bring; a larger one is dropped unread.
+constexpr qsizetype kMaxPictBytes = qsizetype(32) << 20;
+// RTF's own limit of cells in a row.
+constexpr int kMaxColumns = 63;
 
 enum class Kw : quint8 {
     Skip, // a destination whose text is not part of the body
@@ -52,6 +61,7 @@ enum class Kw : quint8 {
     UlNone,
     Strike,
     Cf,
+    Highlight,
     Super,
     Sub,
     NoSuperSub,
@@ -76,6 +86,7 @@ enum class Kw : quint8 {
     PnLcLtr,
     PnUcRm,
     PnLcRm,
+    PnStart,
     Par,
     Line,
     Tab,
@@ -90,6 +101,24 @@ enum class Kw : quint8 {
     Blue,
     LevelNfc,
     ListId,
+    Pict,
+    ShpPict,
+    NonShpPict,
+    PngBlip,
+    JpegBlip,
+    WMetafile,
+    EmfBlip,
+    DiBitmap,
+    OtherPict,
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
+    Trowd,
+    Cellx,
+    Intbl,
 };
 
 struct Entry {
@@ -101,32 +130,81 @@ const std::unordered_map<std::string_view, Entry>& keywords()
 {
     static const std::unordered_map<std::string_view, Entry> table = [] {
         std::unordered_map<std::string_view, Entry> t;
-        for (const char* name : {"info",         "stylesheet",  "pict",
-                                 "object",       "header",      "headerl",
-                                 "headerr",      "headerf",     "footer",
-                                 "footerl",      "footerr",     "footerf",
-                                 "footnote",     "annotation",  "fldinst",
-                                 "pntext",       "pntxta",      "pntxtb",
-                                 "listtext",     "leveltext",   "levelnumbers",
-                                 "listname",     "listpicture", "nonshppict",
-                                 "shp",          "shpinst",     "xe",
-                                 "tc",           "txe",         "rxe",
-                                 "comment",      "author",      "title",
-                                 "subject",      "operator",    "keywords",
-                                 "doccomm",      "company",     "manager",
-                                 "creatim",      "revtim",      "printim",
-                                 "buptim",       "template",    "revtbl",
-                                 "filetbl",      "rsidtbl",     "bkmkstart",
-                                 "bkmkend",      "atnid",       "atnauthor",
-                                 "atndate",      "atntime",     "atnref",
-                                 "atnicn",       "atnparent",   "objdata",
-                                 "datafield",    "docvar",      "ftnsep",
-                                 "ftnsepc",      "ftncn",       "aftnsep",
-                                 "aftnsepc",     "aftncn",      "private",
-                                 "userprops",    "themedata",   "colorschememapping",
-                                 "latentstyles", "datastore",   "xmlnstbl",
-                                 "generator",    "fname",       "falt",
-                                 "panose",       "pgdsctbl"})
+        for (const char* name : {"info",
+                                 "stylesheet",
+                                 "object",
+                                 "header",
+                                 "headerl",
+                                 "headerr",
+                                 "headerf",
+                                 "footer",
+                                 "footerl",
+                                 "footerr",
+                                 "footerf",
+                                 "footnote",
+                                 "annotation",
+                                 "fldinst",
+                                 "pntext",
+                                 "pntxta",
+                                 "pntxtb",
+                                 "listtext",
+                                 "leveltext",
+                                 "levelnumbers",
+                                 "listname",
+                                 "listpicture",
+                                 "shp",
+                                 "shpinst",
+                                 "xe",
+                                 "tc",
+                                 "txe",
+                                 "rxe",
+                                 "comment",
+                                 "author",
+                                 "title",
+                                 "subject",
+                                 "operator",
+                                 "keywords",
+                                 "doccomm",
+                                 "company",
+                                 "manager",
+                                 "creatim",
+                                 "revtim",
+                                 "printim",
+                                 "buptim",
+                                 "template",
+                                 "revtbl",
+                                 "filetbl",
+                                 "rsidtbl",
+                                 "bkmkstart",
+                                 "bkmkend",
+                                 "atnid",
+                                 "atnauthor",
+                                 "atndate",
+                                 "atntime",
+                                 "atnref",
+                                 "atnicn",
+                                 "atnparent",
+                                 "objdata",
+                                 "datafield",
+                                 "docvar",
+                                 "ftnsep",
+                                 "ftnsepc",
+                                 "ftncn",
+                                 "aftnsep",
+                                 "aftnsepc",
+                                 "aftncn",
+                                 "private",
+                                 "userprops",
+                                 "themedata",
+                                 "colorschememapping",
+                                 "latentstyles",
+                                 "datastore",
+                                 "xmlnstbl",
+                                 "generator",
+                                 "fname",
+                                 "falt",
+                                 "panose",
+                                 "pgdsctbl"})
             t.emplace(name, Entry{Kw::Skip});
         const std::pair<const char*, Kw> words[] = {
             {"ansi", Kw::Ansi},
@@ -171,6 +249,11 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"strike", Kw::Strike},
             {"striked", Kw::Strike},
             {"cf", Kw::Cf},
+            // Highlight as the rich edit writes it; character shading as
+            // Word and LibreOffice write a background colour.
+            {"highlight", Kw::Highlight},
+            {"chcbpat", Kw::Highlight},
+            {"cb", Kw::Highlight},
             {"super", Kw::Super},
             {"sub", Kw::Sub},
             {"nosupersub", Kw::NoSuperSub},
@@ -199,6 +282,7 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"pnlcltr", Kw::PnLcLtr},
             {"pnucrm", Kw::PnUcRm},
             {"pnlcrm", Kw::PnLcRm},
+            {"pnstart", Kw::PnStart},
             {"par", Kw::Par},
             {"line", Kw::Line},
             {"tab", Kw::Tab},
@@ -215,6 +299,26 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"levelnfc", Kw::LevelNfc},
             {"levelnfcn", Kw::LevelNfc},
             {"listid", Kw::ListId},
+            {"pict", Kw::Pict},
+            {"shppict", Kw::ShpPict},
+            {"nonshppict", Kw::NonShpPict},
+            {"pngblip", Kw::PngBlip},
+            {"jpegblip", Kw::JpegBlip},
+            {"wmetafile", Kw::WMetafile},
+            {"emfblip", Kw::EmfBlip},
+            {"dibitmap", Kw::DiBitmap},
+            {"macpict", Kw::OtherPict},
+            {"pmmetafile", Kw::OtherPict},
+            {"wbitmap", Kw::OtherPict},
+            {"picw", Kw::PicW},
+            {"pich", Kw::PicH},
+            {"picwgoal", Kw::PicWGoal},
+            {"pichgoal", Kw::PicHGoal},
+            {"picscalex", Kw::PicScaleX},
+            {"picscaley", Kw::PicScaleY},
+            {"trowd", Kw::Trowd},
+            {"cellx", Kw::Cellx},
+            {"intbl", Kw::Intbl},
         };
         for (const auto& [name, kw] : words)
             t.emplace(name, Entry{kw});
@@ -388,6 +492,7 @@ void Reader::closeGroup()
         red_ = green_ = blue_ = -1;
     }
     if (dest == Dest::Pn && outer != Dest::Pn) pnOwner_ = -1;
+    if (dest == Dest::Pict && outer != Dest::Pict) endPicture();
     stack_.pop_back();
 }
 
@@ -487,7 +592,9 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
 
     if (entry && entry->kw == Kw::Bin) {
         // Binary data (of a picture, mostly): never text.
-        p_ += std::min<qint64>(std::max(param, 0), end_ - p_);
+        const qint64 length = std::min<qint64>(std::max(param, 0), end_ - p_);
+        if (state().dest == Dest::Pict) addPictData(p_, qsizetype(length), false);
+        p_ += length;
         return;
     }
     if (ucSkip_ > 0) {
@@ -497,7 +604,7 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     if (ignorableNext_) {
         ignorableNext_ = false;
         if (!entry || (entry->kw != Kw::Pn && entry->kw != Kw::ListTable &&
-                       entry->kw != Kw::ListOverrideTable)) {
+                       entry->kw != Kw::ListOverrideTable && entry->kw != Kw::ShpPict)) {
             skipGroup();
             return;
         }
@@ -606,6 +713,53 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::Ilvl:
         para.level = std::clamp(param, 0, 8);
         break;
+    case Kw::Pict:
+        if (s.dest != Dest::Body || s.chars.hidden) {
+            skipGroup();
+            break;
+        }
+        s.dest = Dest::Pict;
+        pict_ = Pict{};
+        break;
+    case Kw::ShpPict:
+        // Word's picture, followed by {\nonshppict} with the same picture for
+        // older readers: that one is read only when this one showed nothing.
+        shpPictPending_ = true;
+        break;
+    case Kw::NonShpPict:
+        if (!shpPictPending_) skipGroup();
+        shpPictPending_ = false;
+        break;
+    case Kw::PngBlip:
+    case Kw::JpegBlip:
+    case Kw::WMetafile:
+    case Kw::EmfBlip:
+    case Kw::DiBitmap:
+    case Kw::OtherPict:
+        if (s.dest == Dest::Pict) {
+            static constexpr Pict::Kind kKinds[] = {Pict::Png, Pict::Jpeg, Pict::Wmf,
+                                                    Pict::Emf, Pict::Dib,  Pict::Unknown};
+            pict_.kind = kKinds[int(entry->kw) - int(Kw::PngBlip)];
+        }
+        break;
+    case Kw::PicW:
+        if (s.dest == Dest::Pict) pict_.picw = std::clamp(param, 0, 1 << 20);
+        break;
+    case Kw::PicH:
+        if (s.dest == Dest::Pict) pict_.pich = std::clamp(param, 0, 1 << 20);
+        break;
+    case Kw::PicWGoal:
+        if (s.dest == Dest::Pict) pict_.goalw = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Kw::PicHGoal:
+        if (s.dest == Dest::Pict) pict_.goalh = std::clamp(param, 0, kMaxTwips);
+        break;
+    case Kw::PicScaleX:
+        if (s.dest == Dest::Pict) pict_.scalex = std::clamp(param, 1, 1000);
+        break;
+    case Kw::PicScaleY:
+        if (s.dest == Dest::Pict) pict_.scaley = std::clamp(param, 1, 1000);
+        break;
     case Kw::Plain: {
         // RTF's own defaults, as the rich edit applies them: plain 12 pt text
         // in the automatic colour; the font stays.
@@ -660,6 +814,10 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
         break;
     case Kw::Cf:
         ch.color = std::max(param, 0);
+        break;
+    case Kw::Highlight:
+        // Colour 0, the automatic one, is no background.
+        ch.background = param > 0 ? param : -1;
         break;
     case Kw::Super:
         ch.vertical = on ? 1 : 0;
@@ -736,20 +894,34 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::PnLcRm:
         pn.pn = QTextListFormat::ListLowerRoman;
         break;
+    case Kw::PnStart:
+        pn.pnStart = std::clamp(param, 0, 32767);
+        break;
     case Kw::Par:
     case Kw::Page:
         if (s.dest == Dest::Body) endParagraph();
         break;
+    case Kw::Trowd:
+        if (s.dest == Dest::Body) rowCells_.clear();
+        break;
+    case Kw::Cellx:
+        if (s.dest == Dest::Body && int(rowCells_.size()) < kMaxColumns)
+            rowCells_.push_back(std::clamp(param, 0, kMaxTwips));
+        break;
+    case Kw::Intbl:
+        para.inTable = true;
+        break;
     case Kw::Row:
-        if (s.dest == Dest::Body) {
-            cellPending_ = false;
-            endParagraph();
+        if (s.dest == Dest::Body && table_) {
+            if (inCell_) endCell(); // content after the last \cell: one more cell
+            rowDone_ = true;
         }
         break;
     case Kw::Cell:
-        if (s.dest == Dest::Body) {
-            flushRun();
-            cellPending_ = true;
+        if (s.dest == Dest::Body && !s.chars.hidden) {
+            para.inTable = true;
+            syncTable();
+            endCell();
         }
         break;
     case Kw::Line:
@@ -798,6 +970,9 @@ void Reader::addBytes(const char* data, qsizetype length)
                 font.name.append(data[i]);
         }
         break;
+    case Dest::Pict:
+        addPictData(data, length, true);
+        break;
     case Dest::ColorTable:
         for (qsizetype i = 0; i < length; ++i) {
             if (data[i] != ';') continue;
@@ -813,6 +988,93 @@ void Reader::addBytes(const char* data, qsizetype length)
     default:
         break;
     }
+}
+
+void Reader::addPictData(const char* data, qsizetype length, bool hex)
+{
+    Pict& pict = pict_;
+    if (pict.tooLarge || pict.kind == Pict::Unknown) return;
+    if (pict.data.size() + (hex ? length / 2 : length) > kMaxPictBytes) {
+        pict.tooLarge = true;
+        pict.data = QByteArray();
+        return;
+    }
+    if (!hex) {
+        pict.data.append(data, length);
+        return;
+    }
+    if (pict.data.capacity() < pict.data.size() + length / 2)
+        pict.data.reserve(std::max(pict.data.size() * 2, pict.data.size() + length / 2));
+    for (qsizetype i = 0; i < length; ++i) {
+        const int v = hexValue(data[i]);
+        if (v < 0) continue; // spaces, and anything else that is not a digit
+        if (pict.nibble < 0) {
+            pict.nibble = v;
+        } else {
+            pict.data.append(char(pict.nibble << 4 | v));
+            pict.nibble = -1;
+        }
+    }
+}
+
+// The picture goes in at the place of its group, in pixels of 96 per inch:
+// its goal size when it has one (twips), else its own size, then scaled.
+void Reader::endPicture()
+{
+    Pict pict = std::move(pict_);
+    pict_ = Pict{};
+    if (pict.tooLarge || pict.data.isEmpty() || pictures_ >= kMaxImages) return;
+    const QByteArray& data = pict.data;
+    QTextImageFormat format;
+    QImage converted;
+    double naturalW = pict.picw, naturalH = pict.pich;
+    switch (pict.kind) {
+    case Pict::Png:
+    case Pict::Jpeg:
+        format = addImageFile(doc_, data);
+        break;
+    case Pict::Wmf:
+        // picw and pich of a metafile are in hundredths of a millimetre.
+        naturalW = pict.picw * 96.0 / 2540;
+        naturalH = pict.pich * 96.0 / 2540;
+        try {
+            converted = picture::metafile::render(data);
+        } catch (const picture::Error&) {
+        }
+        break;
+    case Pict::Dib: {
+        // The device-independent bitmap of a bitmap file, without its file
+        // header: the bitmap reader finds the pixels after the palette.
+        QByteArray file("BM", 2);
+        const quint32 size = quint32(data.size() + 14);
+        for (int i = 0; i < 4; ++i)
+            file.append(char(size >> (8 * i) & 0xFF));
+        file.append(8, '\0');
+        file.append(data);
+        try {
+            converted = picture::bmp::read(file);
+        } catch (const picture::Error&) {
+        }
+        break;
+    }
+    default: // an enhanced metafile or another kind nothing here can draw
+        return;
+    }
+    if (!converted.isNull()) format = addImage(doc_, converted);
+    if (format.name().isEmpty()) return;
+
+    double w = pict.goalw > 0 ? twipsToPixels(pict.goalw) : naturalW;
+    double h = pict.goalh > 0 ? twipsToPixels(pict.goalh) : naturalH;
+    if (!(w > 0)) w = format.width();
+    if (!(h > 0)) h = format.height();
+    format.setWidth(w * pict.scalex / 100);
+    format.setHeight(h * pict.scaley / 100);
+
+    beginText();
+    flushRun();
+    cursor_.insertImage(format);
+    ++pictures_;
+    shpPictPending_ = false;
 }
 
 // Characters that must not go into a run: controls, and those that the
@@ -833,6 +1095,7 @@ void Reader::addChar(char16_t c)
 
 void Reader::beginText()
 {
+    if (table_ || state().para.inTable) syncTable();
     if (paragraphPending_) {
         cursor_.insertBlock(QTextBlockFormat(), charFormat(state().chars));
         paragraphPending_ = false;
@@ -841,11 +1104,93 @@ void Reader::beginText()
         flushRun();
         runState_ = state().chars;
     }
-    if (cellPending_) {
-        cellPending_ = false;
-        decodeBytes();
-        run_ += u'\t';
+}
+
+// Content comes: into the table's cell when its paragraph is \intbl, after
+// the table when it is not.
+void Reader::syncTable()
+{
+    const bool in = state().para.inTable;
+    if (table_ && !in) {
+        closeTable();
+    } else if (in) {
+        if (!table_) openTable();
+        enterCell();
     }
+}
+
+void Reader::openTable()
+{
+    flushRun();
+    // At the end of the paragraph before: the table comes after it.
+    paragraphPending_ = false;
+    const int columns = std::max(1, int(rowCells_.size()));
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderBrush(Qt::black);
+    format.setBorderCollapse(true);
+    format.setCellPadding(3);
+    format.setCellSpacing(0);
+    if (!rowCells_.empty()) {
+        QList<QTextLength> widths;
+        int left = 0;
+        for (int right : rowCells_) {
+            widths << QTextLength(QTextLength::FixedLength,
+                                  twipsToPixels(std::max(right - left, 0)));
+            left = std::max(left, right);
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    table_ = cursor_.insertTable(1, columns, format);
+    row_ = column_ = 0;
+    inCell_ = false;
+    rowDone_ = false;
+    lastList_ = nullptr;
+}
+
+void Reader::closeTable()
+{
+    flushRun();
+    cursor_ = table_->lastCursorPosition();
+    cursor_.movePosition(QTextCursor::NextBlock);
+    table_ = nullptr;
+    inCell_ = false;
+    paragraphPending_ = false;
+    lastList_ = nullptr;
+}
+
+void Reader::enterCell()
+{
+    if (inCell_) return;
+    flushRun();
+    if (rowDone_) {
+        table_->appendRows(1);
+        ++row_;
+        column_ = 0;
+        rowDone_ = false;
+    }
+    if (column_ >= table_->columns()) {
+        if (table_->columns() < kMaxColumns)
+            table_->appendColumns(1);
+        else
+            column_ = table_->columns() - 1; // the rest goes into the last cell
+    }
+    cursor_ = table_->cellAt(row_, column_).lastCursorPosition();
+    inCell_ = true;
+    paragraphPending_ = false;
+    lastList_ = nullptr;
+}
+
+// \cell: the cell's last paragraph takes its attributes; the next content
+// goes into the next cell.
+void Reader::endCell()
+{
+    flushRun();
+    paragraphPending_ = false;
+    applyParagraph();
+    ++column_;
+    inCell_ = false;
 }
 
 void Reader::decodeBytes()
@@ -871,12 +1216,12 @@ void Reader::flushRun()
 
 void Reader::endParagraph()
 {
+    if (table_ || state().para.inTable) syncTable();
     flushRun();
     if (paragraphPending_) // the previous paragraph mark is followed by an empty paragraph
         cursor_.insertBlock(QTextBlockFormat(), charFormat(state().chars));
     applyParagraph();
     paragraphPending_ = true;
-    cellPending_ = false;
 }
 
 void Reader::endDocument()
@@ -923,13 +1268,19 @@ void Reader::applyParagraph()
         } else {
             list->add(block);
         }
-    } else if (lastList_ && lastListKey_ == style && lastPnGroup_ == para.pnGroup) {
+    } else if (lastList_ && lastListKey_ == style &&
+               (lastPnGroup_ == para.pnGroup ||
+                para.pnStart == listStart(lastList_->format()) + lastList_->count())) {
+        // The same {\*\pn} group, or a new one (after a \pard) whose number
+        // goes on from the list: one list.
         list = lastList_;
         list->add(block);
     } else {
         QTextListFormat lf;
         lf.setStyle(QTextListFormat::Style(style));
         lf.setIndent(0);
+        if (para.pnStart != 1 && style != QTextListFormat::ListDisc)
+            lf.setProperty(kListStart, para.pnStart);
         list = cursor_.createList(lf);
     }
     lastList_ = para.ls > 0 ? nullptr : list;
@@ -992,6 +1343,9 @@ QTextCharFormat Reader::charFormat(const CharState& chars)
     if (chars.color >= 0 && size_t(chars.color) < colors_.size() &&
         colors_[size_t(chars.color)].isValid())
         f.setForeground(colors_[size_t(chars.color)]);
+    if (chars.background > 0 && size_t(chars.background) < colors_.size() &&
+        colors_[size_t(chars.background)].isValid())
+        f.setBackground(colors_[size_t(chars.background)]);
     formatState_ = chars;
     format_ = f;
     formatValid_ = true;

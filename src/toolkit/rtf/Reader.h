@@ -13,6 +13,7 @@
 
 class QTextDocument;
 class QTextList;
+class QTextTable;
 
 namespace rtf {
 
@@ -23,13 +24,14 @@ public:
 
 private:
     // Where the text of a group goes.
-    enum class Dest : quint8 { Body, FontTable, ColorTable, Pn, ListTable, ListOverrides };
+    enum class Dest : quint8 { Body, FontTable, ColorTable, Pn, ListTable, ListOverrides, Pict };
 
     // Character attributes; -1 is "not set by the document".
     struct CharState {
         int font = -1;
         int halfPoints = -1;
         int color = -1;
+        int background = -1; // highlight or character shading; -1 for none
         qint8 bold = -1;
         qint8 italic = -1;
         qint8 underline = -1;
@@ -49,7 +51,9 @@ private:
         int ls = 0; // Word's list override number, 0 for none
         int level = 0;
         qint8 pn = 0;    // 0 none, else a QTextListFormat::Style from \pn
-        int pnGroup = 0; // which {\*\pn} group set it: each one starts a list
+        int pnGroup = 0; // which {\*\pn} group set it: each one starts a list,
+        int pnStart = 1; // unless its first number goes on from the list before
+        bool inTable = false; // \intbl: the paragraph is in a table's cell
     };
 
     struct State {
@@ -64,6 +68,18 @@ private:
         QByteArray name; // bytes of the name still to decode
         int codePage = 0;
         bool named = false; // the name's closing ';' was seen
+    };
+
+    // A {\pict} group being read: its data, hex or \bin, and its sizes.
+    struct Pict {
+        enum Kind : quint8 { Unknown, Png, Jpeg, Wmf, Emf, Dib };
+        Kind kind = Unknown;
+        int picw = 0, pich = 0;         // pixels; for a metafile, hundredths of a millimetre
+        int goalw = 0, goalh = 0;       // the shown size, in twips
+        int scalex = 100, scaley = 100; // percent
+        QByteArray data;
+        int nibble = -1; // the high half of a byte whose low half is still to come
+        bool tooLarge = false;
     };
 
     struct ListLevel {
@@ -91,6 +107,13 @@ private:
     void endParagraph();
     void endDocument();
     void applyParagraph();
+    void addPictData(const char* data, qsizetype length, bool hex);
+    void endPicture();
+    void syncTable();
+    void openTable();
+    void closeTable();
+    void enterCell();
+    void endCell();
     QTextCharFormat charFormat(const CharState& chars);
     int listStyleOf(const ParaState& para) const;
     int currentCodePage() const;
@@ -118,6 +141,10 @@ private:
     std::vector<QColor> colors_;
     int red_ = -1, green_ = -1, blue_ = -1;
 
+    Pict pict_;
+    int pictures_ = 0;            // pictures put into the document
+    bool shpPictPending_ = false; // a {\*\shppict} showed nothing: its {\nonshppict} is read
+
     std::vector<ListDef> lists_;
     QHash<int, int> overrideToList_; // \lsN to \listid
     int overrideListId_ = 0;
@@ -133,7 +160,12 @@ private:
     bool formatValid_ = false;
 
     bool paragraphPending_ = false; // \par seen; the next text opens a paragraph
-    bool cellPending_ = false;      // \cell seen; the next text in the row needs a tab
+    // The table being read: the paragraphs marked \intbl go into its cells.
+    QTextTable* table_ = nullptr;
+    int row_ = 0, column_ = 0;  // the cell the next content goes into
+    bool inCell_ = false;       // the cursor stands in that cell
+    bool rowDone_ = false;      // \row seen: more content in a table opens a row
+    std::vector<int> rowCells_; // right edges of the cells of \trowd, in twips
     QTextList* lastList_ = nullptr;
     int lastListKey_ = 0;
     int lastPnGroup_ = 0;

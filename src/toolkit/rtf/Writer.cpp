@@ -4,12 +4,16 @@
 // everything beyond as \uN with '?' for readers without Unicode.
 #include "toolkit/rtf/Writer.h"
 
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/text/Codepage.h"
 
 #include <cmath>
+#include <QBuffer>
+#include <QImageReader>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 namespace rtf {
 
@@ -56,8 +60,7 @@ Writer::Writer(const QTextDocument& document, const WriteOptions& options)
 QByteArray Writer::run()
 {
     body_.reserve(doc_.characterCount() * 2 + 256);
-    for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next())
-        writeBlock(block);
+    writeFrame(*doc_.rootFrame());
     if (fonts_.isEmpty()) fontIndex(defaultFont_.family());
 
     QByteArray out;
@@ -94,8 +97,74 @@ QByteArray Writer::run()
     return out;
 }
 
-void Writer::writeBlock(const QTextBlock& block)
+void Writer::writeFrame(const QTextFrame& frame)
 {
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* child = it.currentFrame()) {
+            if (const auto* table = qobject_cast<const QTextTable*>(child))
+                writeTable(*table);
+            else
+                writeFrame(*child);
+        } else {
+            writeBlock(it.currentBlock());
+        }
+    }
+}
+
+// As the rich edit writes a table: each row defined by \trowd with its
+// cells' bordered right edges, then the cells' paragraphs and \row. A
+// table inside a cell is written as that cell's paragraphs.
+void Writer::writeTable(const QTextTable& table)
+{
+    constexpr int kTextWidth = 9638; // twips, 17 cm: the width of a card's text
+    const int columns = table.columns();
+    const QList<QTextLength> constraints = table.format().columnWidthConstraints();
+    std::vector<int> edges;
+    int right = 0;
+    for (int c = 0; c < columns; ++c) {
+        int width = kTextWidth / std::max(columns, 1);
+        if (c < constraints.size()) {
+            const QTextLength length = constraints[c];
+            if (length.type() == QTextLength::FixedLength)
+                width = pixelsToTwips(length.rawValue());
+            else if (length.type() == QTextLength::PercentageLength)
+                width = int(kTextWidth * length.rawValue() / 100);
+        }
+        right += std::max(width, 15);
+        edges.push_back(right);
+    }
+    for (int r = 0; r < table.rows(); ++r) {
+        body_ += "\\trowd\\trgaph45";
+        for (int edge : edges)
+            body_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                     "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
+                     QByteArray::number(edge);
+        needSpace_ = true;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            paraKnown_ = false;
+            if (cell.row() != r || cell.column() != c) { // covered by a spanning cell
+                word("pard");
+                word("intbl");
+                word("cell");
+                continue;
+            }
+            const QTextBlock last = doc_.findBlock(cell.lastPosition());
+            for (QTextBlock b = doc_.findBlock(cell.firstPosition()); b.isValid(); b = b.next()) {
+                writeBlock(b, b == last ? Place::CellEnd : Place::Cell);
+                if (b == last) break;
+            }
+        }
+        body_ += "\\row\r\n";
+        needSpace_ = false;
+    }
+    paraKnown_ = false;
+    paraList_ = nullptr;
+}
+
+void Writer::writeBlock(const QTextBlock& block, Place place)
+{
+    if (place != Place::Body) paraKnown_ = false;
     const QTextBlockFormat format = block.blockFormat();
     const QTextList* list = block.textList();
 
@@ -107,7 +176,10 @@ void Writer::writeBlock(const QTextBlock& block)
         para.align = 2;
     else if (align & Qt::AlignRight)
         para.align = 1;
-    const Indents in = indents(format, list != nullptr);
+    Indents in = indents(format, list != nullptr);
+    // A list's own indent (as HTML gives one) is part of the paragraph's.
+    if (list && list->format().indent() > 0)
+        in.left += pixelsToTwips(list->format().indent() * doc_.indentWidth());
     para.left = in.left;
     para.first = in.first;
     para.right = in.right;
@@ -117,13 +189,18 @@ void Writer::writeBlock(const QTextBlock& block)
 
     if (!paraKnown_ || !(para == para_) || (list && list != paraList_)) {
         word("pard");
+        if (place != Place::Body) word("intbl");
         if (para.list != 0) {
             writeListText(block, para.list);
             if (isBullet(para.list)) {
                 body_ += "{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(symbolFont()) +
                          "\\pnindent0{\\pntxtb\\'b7}}";
             } else {
-                body_ += "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\";
+                // The item's own number: a list that goes on after a change
+                // of paragraph attributes is read back as one list.
+                body_ += "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart" +
+                         QByteArray::number(listStart(list->format()) + list->itemNumber(block)) +
+                         "\\";
                 body_ += numberingWord(para.list);
                 body_ += "{\\pntxta.}}";
             }
@@ -148,12 +225,57 @@ void Writer::writeBlock(const QTextBlock& block)
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid()) continue;
         writeCharProps(propsOf(fragment.charFormat(), fragment.charFormatIndex()));
-        writeText(fragment.text());
+        if (fragment.charFormat().isImageFormat()) {
+            for (int i = 0; i < fragment.length(); ++i)
+                writePicture(fragment.charFormat().toImageFormat());
+        } else {
+            writeText(fragment.text());
+        }
         empty = false;
     }
     if (empty) // the paragraph mark's attributes give an empty line its height
         writeCharProps(propsOf(block.charFormat(), block.charFormatIndex()));
+    if (place == Place::CellEnd) {
+        word("cell");
+        return;
+    }
     body_ += "\\par\r\n";
+    needSpace_ = false;
+}
+
+// As the rich edit writes a picture: its file in hex, its size in pixels and
+// the size it is shown at in twips.
+void Writer::writePicture(const QTextImageFormat& format)
+{
+    const QByteArray file = imageFile(doc_, format.name());
+    if (file.isEmpty()) return;
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize pixels = QImageReader(&buffer).size();
+    if (pixels.isEmpty()) return;
+    const double w = format.width() > 0 ? format.width() : pixels.width();
+    const double h = format.height() > 0 ? format.height() : pixels.height();
+    body_ += file.startsWith("\xFF\xD8") ? "{\\pict\\jpegblip" : "{\\pict\\pngblip";
+    body_ += "\\picw" + QByteArray::number(pixels.width()) + "\\pich" +
+             QByteArray::number(pixels.height()) + "\\picwgoal" +
+             QByteArray::number(pixelsToTwips(w)) + "\\pichgoal" +
+             QByteArray::number(pixelsToTwips(h)) + "\r\n";
+    // 64 bytes a line, as the rich edit lays the hex out.
+    const qsizetype start = body_.size();
+    const qsizetype n = file.size();
+    body_.resize(start + 2 * n + 2 * ((n + 63) / 64));
+    char* out = body_.data() + start;
+    const auto* in = reinterpret_cast<const uchar*>(file.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        *out++ = kHex[in[i] >> 4];
+        *out++ = kHex[in[i] & 15];
+        if (i % 64 == 63 || i == n - 1) {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    }
+    body_ += '}';
     needSpace_ = false;
 }
 
@@ -164,7 +286,7 @@ void Writer::writeListText(const QTextBlock& block, int style)
     } else {
         body_ += "{\\pntext\\f0 ";
         needSpace_ = false;
-        writeText(block.textList()->itemText(block));
+        writeText(itemText(block));
         body_ += "\\tab}";
     }
     needSpace_ = false;
@@ -211,6 +333,9 @@ const Writer::CharProps& Writer::propsOf(const QTextCharFormat& format, int form
         p.color = colorIndex(brush.color());
     else
         p.color = options_.defaultColor.isValid() ? colorIndex(options_.defaultColor) : 0;
+    const QBrush background = format.background();
+    if (background.style() != Qt::NoBrush && background.color().alpha() != 0)
+        p.highlight = colorIndex(background.color());
     return propsCache_.emplace(formatIndex, p).first->second;
 }
 
@@ -249,6 +374,8 @@ void Writer::writeCharProps(const CharProps& p)
     if (all || p.font != w.font) word("f", p.font);
     if (all || p.halfPoints != w.halfPoints) word("fs", p.halfPoints);
     if (all || p.color != w.color) word("cf", p.color);
+    if ((all && p.highlight != 0) || (!all && p.highlight != w.highlight))
+        word("highlight", p.highlight);
     if (all || p.bold != w.bold) word(p.bold ? "b" : "b0");
     if (all || p.italic != w.italic) word(p.italic ? "i" : "i0");
     if (all || p.underline != w.underline) word(p.underline ? "ul" : "ulnone");

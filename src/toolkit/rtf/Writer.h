@@ -13,6 +13,9 @@
 
 class QTextDocument;
 class QTextCharFormat;
+class QTextImageFormat;
+class QTextFrame;
+class QTextTable;
 
 namespace rtf {
 
@@ -26,6 +29,7 @@ private:
         int font = 0;
         int halfPoints = 24;
         int color = 0;
+        int highlight = 0; // colour index, 0 for none
         bool bold = false;
         bool italic = false;
         bool underline = false;
@@ -44,8 +48,14 @@ private:
         bool operator==(const ParaProps&) const = default;
     };
 
-    void writeBlock(const QTextBlock& block);
+    // In a table's cell, a paragraph is marked \intbl and the cell's last one
+    // ends with \cell rather than \par.
+    enum class Place { Body, Cell, CellEnd };
+    void writeFrame(const QTextFrame& frame);
+    void writeTable(const QTextTable& table);
+    void writeBlock(const QTextBlock& block, Place place = Place::Body);
     void writeListText(const QTextBlock& block, int style);
+    void writePicture(const QTextImageFormat& format);
     void writeCharProps(const CharProps& props);
     void writeText(QStringView text);
     void word(const char* name);

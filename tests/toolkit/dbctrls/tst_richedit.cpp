@@ -2,10 +2,15 @@
 // meaning, lines as shown, the read-only state, clipboard and undo, and the
 // streams to and from files.
 #include "toolkit/dbctrls/RichEdit.h"
+#include "toolkit/rtf/Images.h"
+#include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -39,6 +44,37 @@ struct Editor {
     }
 };
 
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return out;
+}
+
+QImage filled(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// The pictures of the editor's text: shown size and the picture kept.
+QList<std::pair<QSize, QImage>> picturesOf(const QTextDocument& doc)
+{
+    QList<std::pair<QSize, QImage>> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QTextImageFormat image = f.toImageFormat();
+            out.append({QSizeF(image.width(), image.height()).toSize(),
+                        rtf::decodeImage(rtf::imageFile(doc, image.name()))});
+        }
+    return out;
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -66,6 +102,15 @@ private slots:
     void readOnlyKeepsCaretAndRefusesEdits();
     void undoAndPasteFollowTheEditor();
     void clipboardCarriesRtf();
+    void pastedBackgroundIsKept_data();
+    void pastedSizesAreThePointsShown_data();
+    void pastedSizesAreThePointsShown();
+    void pastedListsKeepTheirNumbers();
+    void pastedPicturesComeWithTheText_data();
+    void pastedPicturesComeWithTheText();
+    void picturesWiderThanTheTextAreScaledDown();
+    void copiedPicturesGoToAnotherEditor();
+    void pastedBackgroundIsKept();
     void loadReplacesContentAsOneChange();
     void loadFile_data();
     void loadFile();
@@ -316,6 +361,235 @@ void TestRichEdit::clipboardCarriesRtf()
     QVERIFY(other.toPlainText().startsWith("bleu["));
     other.setSelection(0, 1);
     QCOMPARE(other.selection().color, QColor(0, 0, 255));
+}
+
+void TestRichEdit::pastedBackgroundIsKept_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("HTML from a browser")
+        << "text/html"
+        << QByteArray("<meta charset='utf-8'><span>a</span><span style=\"background-color: "
+                      "rgb(255, 255, 0);\">b</span><span>c</span>");
+    QTest::newRow("HTML mark") << "text/html"
+                               << QByteArray("a<span style=\"background:#ffff00\">b</span>c");
+    QTest::newRow("RTF highlight")
+        << "text/rtf"
+        << QByteArray("{\\rtf1{\\colortbl ;\\red255\\green255\\blue0;}a\\highlight1 "
+                      "b\\highlight0 c}");
+}
+
+// What the editor shows after the paste is what it writes and reads back.
+void TestRichEdit::pastedBackgroundIsKept()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, content);
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setData(format, content);
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    QCOMPARE(e.edit.toPlainText(), QString("abc"));
+    auto background = [](const RichEdit& edit, int at) {
+        QTextCursor c(edit.document());
+        c.setPosition(at + 1);
+        const QBrush b = c.charFormat().background();
+        return b.style() == Qt::NoBrush ? QColor() : b.color();
+    };
+    QCOMPARE(background(e.edit, 0), QColor());
+    QCOMPARE(background(e.edit, 1), QColor(255, 255, 0));
+
+    RichEdit back;
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(back.toPlainText(), QString("abc"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(background(back, i), background(e.edit, i));
+}
+
+void TestRichEdit::pastedSizesAreThePointsShown_data()
+{
+    // The control's font is 11 pixels: 8.25 points. Qt scales a relative size
+    // to whole pixels (heading 2: 16.5 to 17 pixels, 12.75 points).
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<double>("points");
+    QTest::newRow("heading 1") << "<h1>Mojito</h1>" << 16.5;
+    QTest::newRow("heading 2") << "<h2>Mojito</h2>" << 13.0;
+    QTest::newRow("small") << "<small>Mojito</small>" << 7.0;
+    QTest::newRow("font size 5") << "<font size=\"5\">Mojito</font>" << 13.0;
+    QTest::newRow("pixels") << "<span style=\"font-size: 32px\">Mojito</span>" << 24.0;
+    QTest::newRow("points") << "<span style=\"font-size:14pt\">Mojito</span>" << 14.0;
+    QTest::newRow("em") << "<h1 style=\"font-size: 2em\">Mojito</h1>" << 16.5;
+    QTest::newRow("per cent") << "<span style=\"font-size:200%\">Mojito</span>" << 16.5;
+    QTest::newRow("none") << "<p>Mojito</p>" << 8.25;
+}
+
+// The size the editor shows after the paste is the size written and read
+// back, and the one the size box gives.
+void TestRichEdit::pastedSizesAreThePointsShown()
+{
+    QFETCH(QString, html);
+    QFETCH(double, points);
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    QCOMPARE(e.edit.toPlainText(), QString("Mojito"));
+    auto shown = [](const RichEdit& edit) {
+        QTextCursor c(edit.document());
+        c.setPosition(1);
+        const QFont font = c.charFormat().font().resolve(edit.document()->defaultFont());
+        return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    };
+    QCOMPARE(shown(e.edit), points);
+    e.edit.setSelection(0, 1);
+    QCOMPARE(e.edit.selection().size, int(points));
+
+    RichEdit back;
+    back.setControlFont(e.edit.font(), QColor(0, 0, 128));
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(shown(back), points == 8.25 ? 8.0 : points); // RTF keeps half points
+}
+
+// An HTML list keeps its numbers and its indent (the number shown in the
+// space before the text) through the paste, the save and the reload.
+void TestRichEdit::pastedListsKeepTheirNumbers()
+{
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setHtml("<ol><li>Menthe</li><li style=\"text-align:center\">Rhum</li></ol>"
+                  "<p>Puis</p><ol type=\"a\"><li>Glace</li><li>Sucre</li></ol>");
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    auto items = [](const RichEdit& edit) {
+        QStringList out;
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next()) {
+            const rtf::Indents in = rtf::indents(b.blockFormat(), b.textList() != nullptr);
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(rtf::itemText(b), b.text())
+                       .arg(in.left)
+                       .arg(b.textList() ? b.textList()->format().indent() : -1);
+        }
+        return out;
+    };
+    const QStringList pasted = items(e.edit);
+    QCOMPARE(pasted, (QStringList{"1.|Menthe|600|0", "2.|Rhum|600|0", "|Puis|0|-1",
+                                  "a.|Glace|600|0", "b.|Sucre|600|0"}));
+    // The numbers stand inside the editor, in the 40 pixels left of their text.
+    const QTextBlock first = e.edit.document()->begin();
+    e.edit.document()->documentLayout()->blockBoundingRect(first); // lays it out
+    QVERIFY(first.layout()->lineAt(0).x() >= 40);
+
+    RichEdit back;
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(items(back), pasted);
+    QCOMPARE(back.document()->findBlockByNumber(1).textList(),
+             back.document()->findBlockByNumber(0).textList());
+}
+
+void TestRichEdit::pastedPicturesComeWithTheText_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QImage>("image"); // on the clipboard beside the HTML
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QSize>>("shown");
+    QTest::addColumn<QList<QColor>>("colors");
+    const QString png = QString::fromLatin1(pngOf(filled({40, 30}, Qt::darkGreen)).toBase64());
+    QTest::newRow("data address at its own size")
+        << "a<img src=\"data:image/png;base64," + png + "\">b" << QImage() << "a\uFFFCb"
+        << QList<QSize>{{40, 30}} << QList<QColor>{QColor(Qt::darkGreen)};
+    QTest::newRow("page size, one side")
+        << "<img width=\"80\" src=\"data:image/png;base64," + png + "\">" << QImage() << "\uFFFC"
+        << QList<QSize>{{80, 60}} << QList<QColor>{QColor(Qt::darkGreen)};
+    // Never fetched: the picture the browser put beside the HTML stands in.
+    QTest::newRow("network address, clipboard picture")
+        << "<img src=\"https://example.com/menthe.png\" width=\"20\" height=\"10\">"
+        << filled({20, 10}, Qt::red) << "\uFFFC" << QList<QSize>{{20, 10}}
+        << QList<QColor>{QColor(Qt::red)};
+    QTest::newRow("network address alone is dropped")
+        << "x<img src=\"https://example.com/a.png\"><img src=\"data:image/png;base64," + png +
+               "\">y"
+        << filled({5, 5}, Qt::red) << "x\uFFFCy" << QList<QSize>{{40, 30}}
+        << QList<QColor>{QColor(Qt::darkGreen)};
+    QTest::newRow("clipboard picture alone")
+        << QString() << filled({30, 20}, Qt::blue) << "\uFFFC" << QList<QSize>{{30, 20}}
+        << QList<QColor>{QColor(Qt::blue)};
+}
+
+// A pasted picture is kept by the document; what is saved reads back the same.
+void TestRichEdit::pastedPicturesComeWithTheText()
+{
+    QFETCH(QString, html);
+    QFETCH(QImage, image);
+    QFETCH(QString, text);
+    QFETCH(QList<QSize>, shown);
+    QFETCH(QList<QColor>, colors);
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    if (!html.isEmpty()) data->setHtml(html);
+    if (!image.isNull()) data->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QVERIFY(e.edit.canPasteClipboard());
+    e.edit.paste();
+    QCOMPARE(e.edit.toPlainText(), text);
+    const auto pasted = picturesOf(*e.edit.document());
+    QCOMPARE(pasted.size(), shown.size());
+    for (int i = 0; i < pasted.size(); ++i) {
+        QCOMPARE(pasted[i].first, shown[i]);
+        QCOMPARE(pasted[i].second.pixelColor(0, 0), colors[i]);
+    }
+    RichEdit back;
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(back.toPlainText(), text);
+    const auto reread = picturesOf(*back.document());
+    QCOMPARE(reread.size(), pasted.size());
+    for (int i = 0; i < pasted.size(); ++i) {
+        QCOMPARE(reread[i].first, pasted[i].first);
+        QCOMPARE(reread[i].second, pasted[i].second);
+    }
+}
+
+void TestRichEdit::picturesWiderThanTheTextAreScaledDown()
+{
+    Editor e;
+    const QByteArray file = pngOf(filled({600, 100}, Qt::darkGreen));
+    e.edit.loadFromBytes("{\\rtf1 {\\pict\\pngblip " + file.toHex() + "}\\par}");
+    QCOMPARE(picturesOf(*e.edit.document()).value(0).first, QSize(600, 100)); // as stored
+    QCoreApplication::processEvents();
+    const double width = e.edit.document()->textWidth();
+    QVERIFY(width < 600);
+    QVERIFY(e.edit.document()->size().width() <= width + 0.5);
+    // Shown: the picture's colour across the text, not beyond.
+    const QImage shot = e.edit.viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(int(width) / 2, 5), QColor(Qt::darkGreen));
+    QCOMPARE(shot.pixelColor(10, 5), QColor(Qt::darkGreen));
+}
+
+void TestRichEdit::copiedPicturesGoToAnotherEditor()
+{
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setImageData(filled({12, 8}, Qt::magenta));
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    e.edit.setSelection(0, 1);
+    e.edit.copy();
+    RichEdit other;
+    other.paste();
+    const auto copied = picturesOf(*other.document());
+    QCOMPARE(copied.size(), 1);
+    QCOMPARE(copied[0].first, QSize(12, 8));
+    QCOMPARE(copied[0].second.pixelColor(0, 0), QColor(Qt::magenta));
 }
 
 void TestRichEdit::loadReplacesContentAsOneChange()

@@ -1,13 +1,17 @@
 // The RTF reader on documents in each writer's style, on damaged input, and
 // the writer's output read back.
+#include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -52,6 +56,12 @@ QColor colorAt(const QTextDocument& doc, int n, int offset)
     return b.style() == Qt::NoBrush ? QColor() : b.color();
 }
 
+QColor backgroundAt(const QTextDocument& doc, int n, int offset)
+{
+    const QBrush b = charAt(doc, n, offset).background();
+    return b.style() == Qt::NoBrush ? QColor() : b.color();
+}
+
 int listStyle(const QTextBlock& b)
 {
     return b.textList() ? b.textList()->format().style() : 0;
@@ -63,6 +73,82 @@ rtf::Indents indentsOf(const QTextBlock& b)
 }
 
 const QString kLs = QString(QChar::LineSeparator);
+const QString kObj = QString(QChar::ObjectReplacementCharacter);
+
+// A picture of the text as it shows: the size it is shown at (pixels at 96
+// per inch), the kind of file kept and the picture itself.
+struct Shown {
+    QSize size;
+    QByteArray kind; // "png" or "jpeg"
+    QImage image;
+};
+
+std::vector<Shown> pictures(const QTextDocument& doc)
+{
+    std::vector<Shown> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat()) continue;
+            const QTextImageFormat image = f.toImageFormat();
+            const QByteArray file = rtf::imageFile(doc, image.name());
+            for (int i = 0; i < it.fragment().length(); ++i)
+                out.push_back({QSizeF(image.width(), image.height()).toSize(),
+                               file.startsWith("\xFF\xD8") ? "jpeg" : "png",
+                               rtf::decodeImage(file)});
+        }
+    return out;
+}
+
+// The document's text outside tables, and each table's rows with their
+// cells' paragraphs ("a/b" for two paragraphs, cells split by "|").
+QStringList structure(const QTextDocument& doc)
+{
+    QStringList out;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (const auto* table = qobject_cast<const QTextTable*>(it.currentFrame())) {
+            for (int r = 0; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    QStringList paragraphs;
+                    for (QTextBlock b = doc.findBlock(cell.firstPosition());
+                         b.isValid() && b.position() <= cell.lastPosition(); b = b.next())
+                        paragraphs << b.text();
+                    cells << paragraphs.join(u'/');
+                }
+                out << "[" + cells.join(u'|') + "]";
+            }
+        } else if (it.currentBlock().isValid()) {
+            out << it.currentBlock().text();
+        }
+    }
+    return out;
+}
+
+QList<int> columnTwips(const QTextDocument& doc)
+{
+    QList<int> out;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (const auto* table = qobject_cast<const QTextTable*>(frame))
+            for (const QTextLength& l : table->format().columnWidthConstraints())
+                out << rtf::pixelsToTwips(l.rawValue());
+    return out;
+}
+
+QByteArray hex(const QByteArray& bytes)
+{
+    return bytes.toHex();
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return out;
+}
 
 } // namespace
 
@@ -75,6 +161,19 @@ private slots:
     void readsWordLists();
     void readsLibreOfficeLevels();
     void unsetAttributesFollowTheDocumentDefault();
+    void readsBackgroundColours_data();
+    void readsBackgroundColours();
+    void readsNumberedLists_data();
+    void readsNumberedLists();
+    void writesNumberedListsAsOneList();
+    void readsTables_data();
+    void readsTables();
+    void writesTablesAsRows();
+    void readsPictures_data();
+    void readsPictures();
+    void boundsPictures_data();
+    void boundsPictures();
+    void writesPicturesAsTheyShow();
     void damagedInput_data();
     void damagedInput();
     void refusesWhatIsNotRtf_data();
@@ -97,11 +196,15 @@ void TestRtf::readsTextOfEachWriter_data()
                                       "Menthe fraîche", "Centré", "Rhum",
                                       "Sucre",          "Fin",    "Justifié\tici" + kLs + "suite"};
     QTest::newRow("Word") << "word.rtf"
-                          << QStringList{
-                                 "Mojito",           "6 feuilles de menthe",
-                                 "Sucre de canne",   "Piler la menthe",
-                                 "Ajouter le rhum",  "Voir le site à la fin.",
-                                 "Rhum blanc\t5 cl", QString::fromUtf8("Мохито € “fin”—ok")};
+                          << QStringList{"Mojito",
+                                         "6 feuilles de menthe",
+                                         "Sucre de canne",
+                                         "Piler la menthe",
+                                         "Ajouter le rhum",
+                                         "Voir le site à la fin.",
+                                         "Rhum blanc",
+                                         "5 cl",
+                                         QString::fromUtf8("Мохито € “fin”—ok")};
     QTest::newRow("LibreOffice") << "libreoffice.rtf"
                                  << QStringList{"Caipirinha", "Citron vert", "Cachaça",
                                                 "Servir frais avec glace",
@@ -258,6 +361,281 @@ void TestRtf::unsetAttributesFollowTheDocumentDefault()
     QVERIFY(!colorAt(doc, 0, 0).isValid());
 }
 
+void TestRtf::readsBackgroundColours_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QList<QColor>>("expected"); // of "abc", one per character
+    const QColor none, yellow(255, 255, 0), green(0, 255, 0);
+    QTest::newRow("rich edit highlight")
+        << QByteArray("a\\highlight1 b\\highlight0 c") << QList<QColor>{none, yellow, none};
+    QTest::newRow("Word shading") << QByteArray("\\chshdng0\\chcbpat2 ab\\chcbpat0 c")
+                                  << QList<QColor>{green, green, none};
+    QTest::newRow("LibreOffice cb")
+        << QByteArray("a{\\cb1 b}c") << QList<QColor>{none, yellow, none};
+    QTest::newRow("plain ends it")
+        << QByteArray("\\highlight2 ab\\plain c") << QList<QColor>{green, green, none};
+    QTest::newRow("beyond the table")
+        << QByteArray("\\highlight9 abc") << QList<QColor>{none, none, none};
+}
+
+void TestRtf::readsBackgroundColours()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QList<QColor>, expected);
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\colortbl ;\\red255\\green255\\blue0;\\red0\\green255\\blue0;}" + body +
+                  "}",
+              doc);
+    QCOMPARE(doc.toPlainText(), QString("abc"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(backgroundAt(doc, 0, i), expected[i]);
+}
+
+void TestRtf::readsNumberedLists_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("numbers"); // of each paragraph, empty outside a list
+    QTest::addColumn<QList<int>>("lists");    // which list each paragraph is in, 0 for none
+    const QByteArray pn = "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
+    QTest::newRow("decimal from 3")
+        << pn + "\\pnstart3\\pndec{\\pntxta.}}\\fi-360\\li360 a\\par b\\par}"
+        << QStringList{"3.", "4."} << QList<int>{1, 1};
+    QTest::newRow("lower letters") << pn + "\\pnstart1\\pnlcltr{\\pntxta.}}a\\par b\\par c\\par}"
+                                   << QStringList{"a.", "b.", "c."} << QList<int>{1, 1, 1};
+    QTest::newRow("upper roman") << pn + "\\pnstart4\\pnucrm{\\pntxta.}}a\\par b\\par}"
+                                 << QStringList{"IV.", "V."} << QList<int>{1, 1};
+    // The rich edit writes \pard and the group again when an item's
+    // attributes change: its number says the list goes on.
+    QTest::newRow("goes on after \\pard")
+        << pn + "\\pnstart1\\pndec}a\\par\\pard" + pn + "\\pnstart2\\pndec}\\qc b\\par}"
+        << QStringList{"1.", "2."} << QList<int>{1, 1};
+    QTest::newRow("a new list starts again")
+        << pn + "\\pnstart1\\pndec}a\\par b\\par\\pard" + pn + "\\pnstart1\\pndec}c\\par}"
+        << QStringList{"1.", "2.", "1."} << QList<int>{1, 1, 2};
+    QTest::newRow("a paragraph between")
+        << pn + "\\pnstart1\\pndec}a\\par\\pard b\\par" + pn + "\\pnstart1\\pndec}c\\par}"
+        << QStringList{"1.", "", "1."} << QList<int>{1, 0, 2};
+}
+
+void TestRtf::readsNumberedLists()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, numbers);
+    QFETCH(QList<int>, lists);
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\pard" + body, doc);
+    QCOMPARE(doc.blockCount(), int(numbers.size()));
+    QList<QTextList*> seen;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QTextBlock b = blockAt(doc, i);
+        QCOMPARE(rtf::itemText(b), numbers[i]);
+        if (b.textList() && !seen.contains(b.textList())) seen << b.textList();
+        QCOMPARE(int(seen.indexOf(b.textList()) + 1), lists[i]);
+    }
+}
+
+void TestRtf::writesNumberedListsAsOneList()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pnstart5\\pnlcltr{\\pntxta.}}\\fi-360\\li720 "
+              "un\\par\\qc deux\\par\\qr trois\\par\\pard fin\\par}",
+              doc);
+    QCOMPARE(rtf::itemText(blockAt(doc, 2)), QString("g."));
+    const QByteArray out = rtf::write(doc);
+    QVERIFY(
+        out.contains("{\\pntext\\f0 e.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart5\\pnlcltr"
+                     "{\\pntxta.}}\\fi-360\\li720"));
+    QTextDocument back;
+    rtf::read(out, back);
+    QCOMPARE(blocks(back), blocks(doc));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(rtf::itemText(blockAt(back, i)), rtf::itemText(blockAt(doc, i)));
+        QCOMPARE(indentsOf(blockAt(back, i)), indentsOf(blockAt(doc, i)));
+        QCOMPARE(blockAt(back, i).blockFormat().alignment(),
+                 blockAt(doc, i).blockFormat().alignment());
+    }
+    QCOMPARE(blockAt(back, 2).textList(), blockAt(back, 0).textList());
+    QCOMPARE(blockAt(back, 3).textList(), nullptr);
+}
+
+void TestRtf::readsTables_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<int>>("widths"); // of the columns, in twips
+    QTest::newRow("rich edit") << QByteArray("avant\\par\\trowd\\trgaph108\\cellx1000\\cellx3000"
+                                             "\\pard\\intbl Rhum\\cell 5 cl\\cell\\row"
+                                             "\\pard apr\\'e8s\\par}")
+                               << QStringList{"avant", "[Rhum|5 cl]", "après"}
+                               << QList<int>{1000, 2000};
+    QTest::newRow("Word, two rows")
+        << QByteArray(
+               "\\trowd\\irow0\\trleft-108\\clbrdrt\\brdrs\\brdrw10 \\cellx4498\\cellx9104"
+               "\\pard\\plain\\ql\\intbl\\f0 {a\\cell b\\cell }\\pard\\plain\\intbl {\\trowd\\irow0"
+               "\\cellx4498\\cellx9104\\row }\\trowd\\irow1\\cellx4498\\cellx9104\\pard\\intbl "
+               "c\\par d\\cell e\\cell\\pard\\intbl{\\trowd\\cellx4498\\cellx9104\\row}\\pard fin}")
+        << QStringList{"", "[a|b]", "[c/d|e]", "fin"} << QList<int>{4498, 4606};
+    QTest::newRow("LibreOffice, more cells than edges")
+        << QByteArray("\\trowd\\cellx2000\\pard\\plain\\intbl x\\cell y\\cell z\\cell\\row}")
+        << QStringList{"", "[x|y|z]", ""} << QList<int>{2000};
+    // Without \\intbl the text before the first \\cell is no cell's yet.
+    QTest::newRow("cells without a row")
+        << QByteArray("a\\cell b\\cell}") << QStringList{"a", "[|b]", ""} << QList<int>{};
+}
+
+void TestRtf::readsTables()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<int>, widths);
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi " + body, doc);
+    QCOMPARE(structure(doc), expected);
+    QCOMPARE(columnTwips(doc).mid(0, widths.size()), widths);
+}
+
+// Tables are written as the rich edit writes them, cell borders included,
+// and read back with the same cells and widths.
+void TestRtf::writesTablesAsRows()
+{
+    QTextDocument doc;
+    rtf::read(
+        "{\\rtf1\\ansi avant\\par\\trowd\\cellx1500\\cellx4500\\pard\\intbl\\qc\\b Rhum"
+        "\\b0\\cell 5\\par cl\\cell\\row\\trowd\\cellx1500\\cellx4500\\pard\\intbl Sucre\\cell "
+        "2\\cell\\row\\pard fin\\par}",
+        doc);
+    const QStringList expected{"avant", "[Rhum|5/cl]", "[Sucre|2]", "fin"};
+    QCOMPARE(structure(doc), expected);
+    const QByteArray out = rtf::write(doc);
+    QCOMPARE(out.count("\\trowd"), 2);
+    QCOMPARE(out.count("\\row"), 2);
+    QCOMPARE(out.count("\\cell") - out.count("\\cellx"), 4);
+    QVERIFY(out.contains("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs"
+                         "\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx1500"));
+    QVERIFY(out.contains("\\cellx4500"));
+    QTextDocument back;
+    rtf::read(out, back);
+    QCOMPARE(structure(back), expected);
+    QCOMPARE(columnTwips(back), (QList<int>{1500, 3000}));
+    const auto* table = qobject_cast<const QTextTable*>(back.rootFrame()->childFrames().value(0));
+    QVERIFY(table);
+    QVERIFY(table->format().border() > 0); // shown with its borders
+    QCOMPARE(charAt(back, 1, 0).fontWeight(), int(QFont::Bold));
+    QCOMPARE(back.findBlock(table->cellAt(0, 0).firstPosition()).blockFormat().alignment() &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+    QCOMPARE(rtf::write(back), out);
+}
+
+void TestRtf::readsPictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("text");
+    QTest::addColumn<QList<QSize>>("shown");
+    QTest::addColumn<QList<QSize>>("pixels");
+    QTest::addColumn<QByteArrayList>("kinds");
+    // Word's PNG is scaled to half its goal; its enhanced metafile gives way
+    // to the metafile beside it; the JPEG stays JPEG.
+    QTest::newRow("Word") << "word-pictures.rtf"
+                          << QStringList{"Avant " + kObj + " après", kObj, kObj}
+                          << QList<QSize>{{20, 15}, {96, 96}, {64, 48}}
+                          << QList<QSize>{{40, 30}, {}, {64, 48}}
+                          << QByteArrayList{"png", "png", "jpeg"};
+    // A bitmap without a goal shows at its own pixels.
+    QTest::newRow("LibreOffice")
+        << "libreoffice-pictures.rtf"
+        << QStringList{"Cocktail " + kObj, kObj + " fin", "Citron vert", "1",
+                       "Cachaça",          "5 cl",        "Servir"}
+        << QList<QSize>{{80, 60}, {8, 6}} << QList<QSize>{{40, 30}, {8, 6}}
+        << QByteArrayList{"png", "png"};
+}
+
+void TestRtf::readsPictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, text);
+    QFETCH(QList<QSize>, shown);
+    QFETCH(QList<QSize>, pixels);
+    QFETCH(QByteArrayList, kinds);
+    QTextDocument doc;
+    rtf::read(fixture(file), doc);
+    QCOMPARE(blocks(doc), text);
+    const std::vector<Shown> found = pictures(doc);
+    QCOMPARE(int(found.size()), int(shown.size()));
+    for (size_t i = 0; i < found.size(); ++i) {
+        QCOMPARE(found[i].size, shown[int(i)]);
+        QCOMPARE(found[i].kind, kinds[int(i)]);
+        QVERIFY(!found[i].image.isNull());
+        if (!pixels[int(i)].isEmpty()) QCOMPARE(found[i].image.size(), pixels[int(i)]);
+    }
+}
+
+void TestRtf::boundsPictures_data()
+{
+    QTest::addColumn<QByteArray>("pict");
+    QTest::addColumn<QSize>("shown");  // empty: no picture
+    QTest::addColumn<QSize>("pixels"); // what is kept
+    QImage wide(2600, 1300, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    QTest::newRow("larger than the bound: scaled down once")
+        << "\\pngblip " + hex(pngOf(wide)) << QSize(2000, 1000) << QSize(2000, 1000);
+    QTest::newRow("its goal size stays")
+        << "\\pngblip\\picwgoal15000\\pichgoal7500 " + hex(pngOf(wide)) << QSize(1000, 500)
+        << QSize(2000, 1000);
+    // A PNG header announcing 100000 x 100000 pixels is refused before decoding.
+    QByteArray huge = pngOf(QImage(1, 1, QImage::Format_RGB32));
+    huge.replace(16, 8, QByteArray::fromHex("000186a0000186a0"));
+    QTest::newRow("announces too many pixels") << "\\pngblip " + hex(huge) << QSize() << QSize();
+    QImage small(4, 2, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    const QByteArray bytes = pngOf(small);
+    QTest::newRow("binary data") << "\\pngblip\\bin" + QByteArray::number(bytes.size()) + " " +
+                                        bytes
+                                 << QSize(4, 2) << QSize(4, 2);
+    QTest::newRow("not the picture it claims")
+        << QByteArray("\\jpegblip 89504e47") << QSize() << QSize();
+    QTest::newRow("a kind nothing draws") << "\\macpict " + hex(bytes) << QSize() << QSize();
+}
+
+void TestRtf::boundsPictures()
+{
+    QFETCH(QByteArray, pict);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, pixels);
+    QTextDocument doc;
+    rtf::read("{\\rtf1 a{\\pict" + pict + "}b}", doc);
+    const std::vector<Shown> found = pictures(doc);
+    QCOMPARE(doc.toPlainText(), shown.isEmpty() ? QString("ab") : "a" + kObj + "b");
+    if (shown.isEmpty()) return;
+    QCOMPARE(int(found.size()), 1);
+    QCOMPARE(found[0].size, shown);
+    QCOMPARE(found[0].image.size(), pixels);
+}
+
+// Pictures are written with their shown size and read back the same; a
+// JPEG stays JPEG, anything else is PNG.
+void TestRtf::writesPicturesAsTheyShow()
+{
+    QTextDocument doc;
+    rtf::read(fixture("word-pictures.rtf"), doc);
+    const QByteArray out = rtf::write(doc);
+    QCOMPARE(out.count("{\\pict\\pngblip"), 2);
+    QCOMPARE(out.count("{\\pict\\jpegblip"), 1);
+    QVERIFY(out.contains("\\picw40\\pich30\\picwgoal300\\pichgoal225"));
+    QTextDocument back;
+    rtf::read(out, back);
+    QCOMPARE(blocks(back), blocks(doc));
+    const std::vector<Shown> before = pictures(doc), after = pictures(back);
+    QCOMPARE(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        QCOMPARE(after[i].size, before[i].size);
+        QCOMPARE(after[i].kind, before[i].kind);
+        QCOMPARE(after[i].image, before[i].image);
+    }
+    QCOMPARE(blockAt(back, 2).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
+}
+
 void TestRtf::damagedInput_data()
 {
     QTest::addColumn<QByteArray>("input");
@@ -326,6 +704,7 @@ struct Para {
     Qt::Alignment align;
     bool bullet;
     int firstPt, leftPt, rightPt; // the editor's meaning: first line, rest relative to it, right
+    QColor highlight = {};        // invalid: none
 };
 
 void appendPara(QTextCursor& c, const Para& p, bool first)
@@ -334,6 +713,7 @@ void appendPara(QTextCursor& c, const Para& p, bool first)
     cf.setFontFamilies({p.family});
     cf.setFontPointSize(p.points);
     if (p.color.isValid()) cf.setForeground(p.color);
+    if (p.highlight.isValid()) cf.setBackground(p.highlight);
     cf.setFontWeight(p.bold ? QFont::Bold : QFont::Normal);
     cf.setFontItalic(p.italic);
     cf.setFontUnderline(p.underline);
@@ -387,6 +767,12 @@ void TestRtf::writeThenReadKeepsEveryAttribute_data()
                                             with([](Para& p) { p.color = QColor(255, 0, 0); }),
                                             with([](Para& p) { p.color = QColor(0, 0, 0); }),
                                             plain};
+    QTest::newRow("highlight") << QList<Para>{
+        with([](Para& p) { p.highlight = QColor(255, 255, 0); }), with([](Para& p) {
+            p.highlight = QColor(0, 255, 0);
+            p.color = QColor(255, 255, 0); // one colour table entry for both
+        }),
+        plain};
     QTest::newRow("styles") << QList<Para>{
         with([](Para& p) { p.bold = true; }), with([](Para& p) { p.italic = true; }),
         with([](Para& p) { p.underline = true; }),
@@ -451,6 +837,7 @@ void TestRtf::writeThenReadKeepsEveryAttribute()
         QCOMPARE(f.italic(), p.italic);
         QCOMPARE(f.underline(), p.underline);
         QCOMPARE(colorAt(back, i, 0), p.color);
+        QCOMPARE(backgroundAt(back, i, 0), p.highlight);
     }
     // Adjacent bullet paragraphs stay one list.
     for (int i = 1; i < paragraphs.size(); ++i)
@@ -523,8 +910,9 @@ void TestRtf::writesUnsetColourAsTheDefaultColour()
 void TestRtf::writerOutputIsAFixedPoint_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* f : {"richedit.rtf", "word.rtf", "libreoffice.rtf", "pandoc.rtf",
-                          "codepages.rtf", "malformed.rtf"})
+    for (const char* f :
+         {"richedit.rtf", "word.rtf", "libreoffice.rtf", "pandoc.rtf", "codepages.rtf",
+          "malformed.rtf", "word-pictures.rtf", "libreoffice-pictures.rtf"})
         QTest::newRow(f) << QString(f);
 }
 
