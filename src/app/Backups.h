@@ -1,0 +1,105 @@
+// Backups of the collection, in Firebird's own backup format, in the folder
+// "Sauvegardes" beside it, and the restore of one of them.
+//
+// A backup is two files: "Sauvegarde 2026-12-16 22h31m05.fbk", written by
+// the engine, and beside it the same name + ".info", a few "key=value" lines
+// with the numbers of families and cocktails the backup holds and the
+// SHA-256 of the backup's bytes. The numbers let the restore window list the
+// backups without restoring each; the checksum refuses a backup whose bytes
+// changed since it was verified (the engine itself does not notice every
+// damage: a backup cut short restores half the cocktails without a word).
+// Only a backup with both files counts; each is written under a temporary
+// name and renamed once whole, the backup file last.
+#pragma once
+
+#include "toolkit/db/Services.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace backups {
+
+// A failure, with the French text the error box shows.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+struct Counts {
+    qint64 families = -1;
+    qint64 cocktails = -1;
+    bool operator==(const Counts&) const = default;
+};
+
+struct Backup {
+    QString file; // the .fbk
+    QDateTime taken;
+    Counts counts;
+    QByteArray sha256; // hex
+};
+
+// A collection on a Firebird server ("host:/path", "host/port:path") is
+// backed up on the server, not here: only a local file is.
+bool isLocalCollection(const QString& collection);
+
+// The folder of the collection's backups.
+QString folderFor(const QString& collection);
+
+// The keeping rule: the 10 newest backups, and the newest of each of the
+// 12 calendar months up to the one of `now`. Returns the indexes into
+// `taken` of the backups to keep, in increasing order.
+QList<int> backupsToKeep(const QList<QDateTime>& taken, const QDateTime& now);
+
+// Families and cocktails of a database file, read through an attachment of
+// its own (the engine shares the file with the program's attachment).
+Counts countsOf(const QString& database, const db::ServiceLogin& login);
+
+// What is being done, in French, for a progress window.
+using Progress = std::function<void(const QString& step)>;
+
+class Manager {
+public:
+    Manager(QString collection, db::ServiceLogin login);
+
+    const QString& collection() const { return collection_; }
+    QString folder() const { return folderFor(collection_); }
+
+    // Backs the collection up, verifies the backup by restoring it into a
+    // temporary file and comparing its numbers of families and cocktails
+    // with the collection's, then applies the keeping rule (never to
+    // `spare`). Older backups are never removed when anything failed.
+    Backup backUp(const Progress& progress = {}, const QString& spare = {});
+
+    // The complete backups, newest first.
+    QList<Backup> list() const;
+
+    // Puts `chosen` in place of the collection:
+    //  1. backs the collection up (the backup that undoes this restore);
+    //  2. checks the chosen backup's bytes, restores it into a temporary
+    //     file beside the collection and checks its numbers;
+    //  3. closeCollection(), then the temporary file replaces the
+    //     collection by a rename, then reopenCollection().
+    // On any failure the collection file is the one it was (reopened when it
+    // had been closed), and the Error says what failed. Returns the backup
+    // made in step 1.
+    Backup restore(const Backup& chosen, const std::function<void()>& closeCollection,
+                   const std::function<void()>& reopenCollection,
+                   const Progress& progress = {});
+
+    // Renames `from` over `to` (replacing it); throws Error. Tests put a
+    // failing one in its place.
+    std::function<void(const QString& from, const QString& to)> replaceFile;
+
+private:
+    void removeUnkept(const QString& spare);
+    void checkBytes(const Backup& backup) const;
+
+    QString collection_;
+    db::ServiceLogin login_;
+};
+
+} // namespace backups

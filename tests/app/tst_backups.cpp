@@ -1,0 +1,416 @@
+// Backups of a real collection file while it is open, their verification,
+// the keeping rule, and restores that fail at each step of the way.
+#include "app/Backups.h"
+#include "mkdb/Schema.h"
+#include "toolkit/db/Attachment.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/db/Transaction.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+using backups::Counts;
+
+namespace backups {
+char* toString(const Counts& c)
+{
+    return QTest::toString(QStringLiteral("%1 familles, %2 cocktails").arg(c.families).arg(c.cocktails));
+}
+} // namespace backups
+
+namespace {
+
+const db::ServiceLogin kLogin{QStringLiteral("sysdba"), QStringLiteral("vermouths")};
+
+void addRows(const QString& path, int families, int perFamily, int pictureBytes = 0,
+             int firstFamily = 1)
+{
+    db::Attachment a;
+    a.connect(path, kLogin.user, kLogin.password);
+    db::Transaction t;
+    t.start(a);
+    db::Statement fam(a, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (:K, :N)");
+    db::Statement rec(a, "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, IMAGE) "
+                         "values (gen_id(GEN_RECETTES, 1), :F, :D, :IMG)");
+    QByteArray picture(pictureBytes, '\0');
+    for (int f = firstFamily; f < firstFamily + families; ++f) {
+        fam.setParam("K", double(f));
+        fam.setParam("N", QStringLiteral("Famille %1").arg(f));
+        fam.execute(t);
+        for (int i = 0; i < perFamily; ++i) {
+            rec.setParam("F", double(f));
+            rec.setParam("D", QStringLiteral("Cocktail %1").arg(i));
+            for (qsizetype b = 0; b < picture.size(); b += 4) {
+                const quint32 r = QRandomGenerator::global()->generate();
+                memcpy(picture.data() + b, &r, std::min<qsizetype>(4, picture.size() - b));
+            }
+            rec.setParam("IMG", pictureBytes ? db::Value(picture) : db::Value());
+            rec.execute(t);
+        }
+    }
+    t.commit();
+}
+
+QString makeCollection(const QTemporaryDir& dir, int families, int perFamily, int pictureBytes = 0)
+{
+    const QString path = dir.filePath("COCKTAILS.GDB");
+    mkdb::createDatabase(path, kLogin.user, kLogin.password);
+    addRows(path, families, perFamily, pictureBytes);
+    return path;
+}
+
+// The program's hold on the collection: one attachment, one transaction.
+struct Program {
+    explicit Program(QString p) : path(std::move(p)) { open(); }
+    void open()
+    {
+        a.connect(path, kLogin.user, kLogin.password);
+        t.start(a);
+        ++opens;
+    }
+    void close()
+    {
+        t.commit();
+        a.disconnect();
+    }
+    // In a transaction of now, which sees what others stored.
+    Counts counts()
+    {
+        t.commit();
+        t.start(a);
+        Counts c;
+        for (auto [sql, target] : {std::pair{"select count(*) from FAMILLE", &c.families},
+                                   std::pair{"select count(*) from RECETTES", &c.cocktails}}) {
+            db::Statement s(a, sql);
+            s.execute(t);
+            s.fetch();
+            *target = s.value(0).toInt();
+            s.close();
+        }
+        return c;
+    }
+    QString path;
+    db::Attachment a;
+    db::Transaction t;
+    int opens = 0;
+};
+
+QString errorOf(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const backups::Error& e) {
+        return e.text();
+    }
+    return {};
+}
+
+// Files of the collection's folder and of its backups' folder that a
+// failed or interrupted run could have left.
+QStringList leftovers(const QString& collection)
+{
+    QStringList out;
+    const QDir dir = QFileInfo(collection).dir();
+    for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden))
+        if (n != "COCKTAILS.GDB") out << n;
+    for (const QString& n :
+         QDir(backups::folderFor(collection))
+             .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (!n.startsWith("Sauvegarde ")) out << n;
+    return out;
+}
+
+void copyBackup(const backups::Backup& b, const QString& folder, const QString& name)
+{
+    QDir().mkpath(folder);
+    QVERIFY(QFile::copy(b.file, folder + '/' + name));
+    QVERIFY(QFile::copy(b.file + ".info", folder + '/' + name + ".info"));
+}
+
+} // namespace
+
+class TestBackups : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir bigDir_;
+    backups::Backup big_; // 2,000 cocktails with pictures: about 32 MB restored
+
+private slots:
+    void initTestCase()
+    {
+        const QString path = makeCollection(bigDir_, 1, 2000, 16 * 1024);
+        big_ = backups::Manager(path, kLogin).backUp();
+        QCOMPARE(big_.counts, (Counts{1, 2000}));
+    }
+
+    void backupIsMadeAndVerified()
+    {
+        QTemporaryDir dir;
+        Program program(makeCollection(dir, 3, 20));
+        backups::Manager manager(program.path, kLogin);
+        QStringList steps;
+        const backups::Backup b = manager.backUp([&](const QString& s) { steps << s; });
+        QCOMPARE(b.counts, (Counts{3, 60}));
+        QVERIFY(QFileInfo(b.file).fileName().startsWith("Sauvegarde "));
+        QCOMPARE(QFileInfo(b.file).path(), QFileInfo(program.path).path() + "/Sauvegardes");
+        QVERIFY2(steps.join('\n').contains("Vérification : table RECETTES"), qPrintable(steps.join('\n')));
+
+        const QList<backups::Backup> listed = manager.list();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed[0].file, b.file);
+        QCOMPARE(listed[0].counts, b.counts);
+        QCOMPARE(listed[0].sha256, b.sha256);
+        QCOMPARE(leftovers(program.path), QStringList());
+        QCOMPARE(program.counts(), (Counts{3, 60})); // the program's hold is intact
+    }
+
+    void keepingRule_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QStringList>("kept");
+        const auto days = [](const QString& month, int from, int to) {
+            QStringList out;
+            for (int d = from; d <= to; ++d)
+                out << QStringLiteral("%1-%2 12:00").arg(month).arg(d, 2, 10, QChar('0'));
+            return out;
+        };
+        QTest::newRow("fewer than ten")
+            << "2026-12-16 22:00" << QStringList{"2020-01-01 10:00", "2026-12-16 21:00"}
+            << QStringList{"2020-01-01 10:00", "2026-12-16 21:00"};
+        QTest::newRow("the ten newest of one day")
+            << "2026-12-16 22:00"
+            << QStringList{"2026-12-16 08:00", "2026-12-16 09:00", "2026-12-16 10:00",
+                           "2026-12-16 11:00", "2026-12-16 12:00", "2026-12-16 13:00",
+                           "2026-12-16 14:00", "2026-12-16 15:00", "2026-12-16 16:00",
+                           "2026-12-16 17:00", "2026-12-16 18:00", "2026-12-16 19:00"}
+            << QStringList{"2026-12-16 10:00", "2026-12-16 11:00", "2026-12-16 12:00",
+                           "2026-12-16 13:00", "2026-12-16 14:00", "2026-12-16 15:00",
+                           "2026-12-16 16:00", "2026-12-16 17:00", "2026-12-16 18:00",
+                           "2026-12-16 19:00"};
+        QTest::newRow("the newest of each month")
+            << "2026-12-16 22:00"
+            << days("2026-12", 1, 15) + QStringList{"2026-11-05 12:00", "2026-11-20 12:00",
+                                                    "2026-01-03 12:00", "2026-01-04 12:00",
+                                                    "2025-12-31 23:59", "2025-11-30 12:00"}
+            << days("2026-12", 6, 15) + QStringList{"2026-11-20 12:00", "2026-01-04 12:00"};
+        QTest::newRow("across the new year")
+            << "2026-01-15 09:00"
+            << days("2026-01", 1, 11) + QStringList{"2025-12-01 12:00", "2025-12-31 23:59",
+                                                    "2025-02-10 12:00", "2025-01-20 12:00",
+                                                    "2025-02-01 12:00"}
+            << days("2026-01", 2, 11) + QStringList{"2025-12-31 23:59", "2025-02-10 12:00"};
+        QTest::newRow("a month without backup keeps nothing more")
+            << "2026-06-30 12:00"
+            << days("2026-06", 1, 12) + QStringList{"2026-04-01 12:00", "2026-04-02 12:00"}
+            << days("2026-06", 3, 12) + QStringList{"2026-04-02 12:00"};
+    }
+    void keepingRule()
+    {
+        QFETCH(QString, now);
+        QFETCH(QStringList, taken);
+        QFETCH(QStringList, kept);
+        const QString format = "yyyy-MM-dd HH:mm";
+        QList<QDateTime> times;
+        for (const QString& t : taken)
+            times << QDateTime::fromString(t, format);
+        QStringList got;
+        for (int i : backups::backupsToKeep(times, QDateTime::fromString(now, format)))
+            got << taken[i];
+        got.sort();
+        kept.sort();
+        QCOMPARE(got, kept);
+    }
+
+    // A backup that cannot be finished removes nothing, and leaves nothing;
+    // the next good one applies the keeping rule.
+    void failedBackupKeepsTheOlderOnes()
+    {
+        QTemporaryDir dir;
+        Program program(makeCollection(dir, 2, 5));
+        backups::Manager manager(program.path, kLogin);
+        const backups::Backup first = manager.backUp();
+        // fourteen days of backups, long ago
+        for (int d = 1; d <= 14; ++d)
+            copyBackup(first, manager.folder(),
+                       QStringLiteral("Sauvegarde 2024-03-%1 10h00m00.fbk").arg(d, 2, 10, QChar('0')));
+        QVERIFY(QFile::remove(first.file) && QFile::remove(first.file + ".info"));
+        QCOMPARE(manager.list().size(), 14);
+
+        manager.replaceFile = [](const QString&, const QString&) {
+            throw backups::Error("Impossible de renommer : plus de place sur le disque");
+        };
+        const QString error = errorOf([&] { manager.backUp(); });
+        QVERIFY2(error.contains("n'a pas pu être vérifiée") && error.contains("plus de place") &&
+                     error.contains("les sauvegardes précédentes sont conservées"),
+                 qPrintable(error));
+        QCOMPARE(manager.list().size(), 14);
+        QCOMPARE(leftovers(program.path), QStringList());
+
+        manager.replaceFile = backups::Manager(program.path, kLogin).replaceFile;
+        const backups::Backup b = manager.backUp();
+        // the 10 newest (the new one, 9 of March 2024); no month of the last
+        // twelve but this one has any
+        const QList<backups::Backup> kept = manager.list();
+        QCOMPARE(kept.size(), 10);
+        QCOMPARE(kept.first().file, b.file);
+        QCOMPARE(QFileInfo(kept.last().file).fileName(), "Sauvegarde 2024-03-06 10h00m00.fbk");
+    }
+
+    void damagedBackupIsRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("cut short") << "cut";
+        QTest::newRow("one byte changed") << "byte";
+        QTest::newRow("numbers that do not match") << "numbers";
+    }
+    void damagedBackupIsRefused()
+    {
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        Program program(makeCollection(dir, 2, 30));
+        backups::Manager manager(program.path, kLogin);
+        backups::Backup chosen = manager.backUp();
+        addRows(program.path, 1, 4, 0, 50); // a change after the backup, done elsewhere
+        if (damage == "numbers") {
+            QFile info(chosen.file + ".info");
+            QVERIFY(info.open(QIODevice::ReadWrite));
+            QByteArray text = info.readAll().replace("cocktails=60", "cocktails=61");
+            info.seek(0);
+            info.write(text);
+        } else {
+            QFile f(chosen.file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            if (damage == "cut") {
+                QVERIFY(f.resize(f.size() / 2));
+            } else {
+                f.seek(f.size() / 2);
+                char c;
+                f.getChar(&c);
+                f.seek(f.size() / 2);
+                f.putChar(char(c ^ 0x20));
+            }
+        }
+        chosen = manager.list().constLast();
+        const Counts before = program.counts();
+        QCOMPARE(before, (Counts{3, 64}));
+
+        int closed = 0;
+        const QString error = errorOf([&] {
+            manager.restore(chosen, [&] { ++closed, program.close(); }, [&] { program.open(); });
+        });
+        QVERIFY2(error.contains("La collection n'a pas été modifiée"), qPrintable(error));
+        QVERIFY2(error.contains(damage == "numbers" ? "au lieu de" : "endommagée"), qPrintable(error));
+        QCOMPARE(closed, 0);
+        QCOMPARE(program.counts(), before);
+        QCOMPARE(leftovers(program.path), QStringList());
+    }
+
+    void restoreThenUndo()
+    {
+        QTemporaryDir dir;
+        Program program(makeCollection(dir, 2, 3));
+        backups::Manager manager(program.path, kLogin);
+        const backups::Backup a = manager.backUp();
+        addRows(program.path, 1, 4, 0, 10);
+        program.close();
+        program.open();
+        QCOMPARE(program.counts(), (Counts{3, 10}));
+
+        QStringList steps;
+        const backups::Backup undo =
+            manager.restore(a, [&] { program.close(); }, [&] { program.open(); },
+                            [&](const QString& s) { steps << s; });
+        QCOMPARE(program.counts(), (Counts{2, 6}));
+        QCOMPARE(undo.counts, (Counts{3, 10}));
+        QCOMPARE(manager.list().size(), 2);
+        QCOMPARE(manager.list().first().file, undo.file);
+        QVERIFY(steps.contains("Remplacement de la collection"));
+        QCOMPARE(leftovers(program.path), QStringList());
+
+        manager.restore(undo, [&] { program.close(); }, [&] { program.open(); });
+        QCOMPARE(program.counts(), (Counts{3, 10}));
+    }
+
+    void restoreFailingHalfWayLeavesTheCollection_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("the rename fails") << "rename";
+        QTest::newRow("the restored file does not open") << "reopen";
+        QTest::newRow("the disk is full") << "full";
+        QTest::newRow("the process is killed") << "killed";
+    }
+    void restoreFailingHalfWayLeavesTheCollection()
+    {
+        QFETCH(QString, failure);
+        QTemporaryDir dir;
+        const QString path = makeCollection(dir, 2, 5);
+        backups::Manager manager(path, kLogin);
+        copyBackup(big_, manager.folder(), "Sauvegarde 2026-01-01 10h00m00.fbk");
+        const backups::Backup chosen = manager.list().constFirst();
+        QCOMPARE(chosen.counts, (Counts{1, 2000}));
+        const Counts before{2, 10};
+
+        if (failure == "rename" || failure == "reopen") {
+            Program program(path);
+            int reopened = 0;
+            if (failure == "rename")
+                manager.replaceFile = [](const QString&, const QString&) {
+                    throw backups::Error("plus de place sur le disque");
+                };
+            const QString error = errorOf([&] {
+                manager.restore(chosen, [&] { program.close(); },
+                                [&] {
+                                    if (failure == "reopen" && reopened++ == 0)
+                                        throw std::runtime_error("fichier illisible");
+                                    program.open();
+                                });
+            });
+            QVERIFY2(error.contains(failure == "rename" ? "La collection n'a pas été modifiée"
+                                                        : "remise en place"),
+                     qPrintable(error));
+            QVERIFY(program.a.connected());
+            QCOMPARE(program.counts(), before);
+        } else {
+            QProcess probe;
+            QStringList args{path, chosen.file};
+            if (failure == "full")
+                args << QString::number(std::max<qint64>(QFileInfo(path).size(), 4 << 20) + (8 << 20));
+            probe.start(BACKUP_PROBE, args);
+            QVERIFY(probe.waitForStarted());
+            QString output;
+            if (failure == "killed") {
+                // killed while it writes the cocktails into the new file
+                while (!output.contains("Restauration : table RECETTES") &&
+                       probe.state() == QProcess::Running) {
+                    probe.waitForReadyRead(1000);
+                    output += QString::fromUtf8(probe.readAllStandardOutput());
+                }
+                QVERIFY2(probe.state() == QProcess::Running, qPrintable(output));
+                ::kill(pid_t(probe.processId()), SIGKILL);
+                QVERIFY(probe.waitForFinished(30000));
+                QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+            } else {
+                QVERIFY(probe.waitForFinished(120000));
+                output += QString::fromUtf8(probe.readAllStandardOutput());
+                QVERIFY2(output.contains("failed: La sauvegarde du 01/01/2026 à 10:00:00 n'a pas "
+                                         "pu être restaurée") &&
+                             output.contains("La collection n'a pas été modifiée"),
+                         qPrintable(output));
+            }
+            QCOMPARE(backups::countsOf(path, kLogin), before);
+        }
+        // and the next restore is not hindered by what was left behind
+        manager.replaceFile = backups::Manager(path, kLogin).replaceFile;
+        Program program(path);
+        manager.restore(chosen, [&] { program.close(); }, [&] { program.open(); });
+        QCOMPARE(program.counts(), chosen.counts);
+        QCOMPARE(leftovers(path), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackups)
+#include "tst_backups.moc"
