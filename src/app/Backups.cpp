@@ -124,12 +124,9 @@ bool readInfo(const QString& path, Backup& b)
 
 bool isLocalCollection(const QString& collection)
 {
-    // "host:/path", "host/3050:/path" and "inet://host/path" name a server:
-    // a ':' comes before the first '/'.
-    const qsizetype colon = collection.indexOf(u':');
-    if (colon < 0) return true;
-    const qsizetype slash = collection.indexOf(u'/');
-    return slash >= 0 && slash < colon;
+    // "host:/path", "host/3050:/path" and "inet://host/path" name a server;
+    // a file's path is absolute, or at least has no host part.
+    return collection.startsWith(u'/') || !collection.contains(u':');
 }
 
 QString folderFor(const QString& collection)

@@ -4,6 +4,7 @@
 #include "app/Note.h"
 #include "app/NouvelleCollection.h"
 #include "app/Quitter.h"
+#include "app/Sauvegardes.h"
 #include "controls/Forms.h"
 #include "controls/MyCtrls.h"
 #include "controls/MyPanel.h"
@@ -110,6 +111,11 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
     Configurerlimpression1 = Fichier1->addAction(QStringLiteral("&Configurer l'impression"), this,
                                                  &TFrmMain::Configurerlimpression1Click);
+    Fichier1->addSeparator()->setObjectName(QStringLiteral("N6"));
+    Sauvegardermaintenant1 = Fichier1->addAction(QStringLiteral("&Sauvegarder maintenant"), this,
+                                                 &TFrmMain::Sauvegardermaintenant1Click);
+    Restaurerunesauvegarde1 = Fichier1->addAction(QStringLiteral("&Restaurer une sauvegarde…"),
+                                                  this, &TFrmMain::Restaurerunesauvegarde1Click);
     Fichier1->addSeparator()->setObjectName(QStringLiteral("N1"));
     Quitter1 = Fichier1->addAction(QStringLiteral("&Quitter"), this, &TFrmMain::Quitter1Click);
     GestiondesRecettes1 = menuBar()->addAction(QStringLiteral("&Gestion des Cocktails"), this,
@@ -127,6 +133,8 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
     N2->addSeparator()->setObjectName(QStringLiteral("N5"));
     Apropos1 = N2->addAction(QStringLiteral("A propos Brimvale"), this, &TFrmMain::Apropos1Click);
     for (auto [action, name] : {std::pair{Configurerlimpression1, "Configurerlimpression1"},
+                                {Sauvegardermaintenant1, "Sauvegardermaintenant1"},
+                                {Restaurerunesauvegarde1, "Restaurerunesauvegarde1"},
                                 {Quitter1, "Quitter1"},
                                 {GestiondesRecettes1, "GestiondesRecettes1"},
                                 {Visualisation1, "Visualisation1"},
@@ -220,6 +228,9 @@ void TFrmMain::FormCreate()
         startupFailed_ = true;
         return;
     }
+    // A collection on a server is backed up there.
+    Sauvegardermaintenant1->setVisible(backupsOffered());
+    Restaurerunesauvegarde1->setVisible(backupsOffered());
 }
 
 bool TFrmMain::offerNewCollection(const QString& path)
@@ -359,4 +370,115 @@ void TFrmMain::GestiondesRecettes1Click()
 void TFrmMain::Visualisation1Click()
 {
     runAndRefresh(new TFrmFicheVisualisation(this));
+}
+
+bool TFrmMain::backupsOffered() const
+{
+    return DM->IBDatabase.connected() && backups::isLocalCollection(DM->IBDatabase.path());
+}
+
+backups::Manager TFrmMain::backupManager() const
+{
+    return backups::Manager(DM->IBDatabase.path(), {settings_.userName, settings_.password});
+}
+
+bool TFrmMain::backUpWithProgress()
+{
+    backups::Manager manager = backupManager();
+    try {
+        runWithProgress(this, QStringLiteral("Sauvegarde"),
+                        [&](const backups::Progress& progress, const GuiCall&) {
+                            manager.backUp(progress);
+                        });
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+void TFrmMain::backUpAtEndOfRun()
+{
+    if (!DM || !DM->somethingStored || !backupsOffered()) return;
+    if (backUpWithProgress()) DM->somethingStored = false;
+}
+
+void TFrmMain::Sauvegardermaintenant1Click()
+{
+    if (!backupsOffered()) return;
+    if (!backUpWithProgress()) return;
+    DM->somethingStored = false;
+    const QList<backups::Backup> list = backupManager().list();
+    if (!list.isEmpty())
+        ui::showMessage(QStringLiteral("La collection est sauvegardée (%1 familles, %2 cocktails) "
+                                       "dans %3.")
+                            .arg(list.first().counts.families)
+                            .arg(list.first().counts.cocktails)
+                            .arg(QFileInfo(list.first().file).fileName()));
+}
+
+void TFrmMain::Restaurerunesauvegarde1Click()
+{
+    if (!backupsOffered()) return;
+    backups::Manager manager = backupManager();
+    backups::Backup chosen;
+    {
+        TFrmRestauration window(this, manager.list());
+        if (ui::exec(window) != QDialog::Accepted || !window.selected()) return;
+        chosen = *window.selected();
+    }
+    if (ui::ask(QStringLiteral("Remplacer la collection par la sauvegarde du %1 à %2 (%3 familles, "
+                               "%4 cocktails) ? La collection actuelle sera d'abord sauvegardée.")
+                    .arg(chosen.taken.toString(QStringLiteral("dd/MM/yyyy")),
+                         chosen.taken.toString(QStringLiteral("HH:mm:ss")))
+                    .arg(chosen.counts.families)
+                    .arg(chosen.counts.cocktails),
+                ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
+        return;
+
+    const QString path = DM->IBDatabase.path();
+    const auto closeCollection = [] {
+        for (ds::DataSet* d : std::initializer_list<ds::DataSet*>{
+                 DM->IBRECETTES, DM->IBFAMILLE, DM->IBQUALITE, DM->IBDIFFICULTE})
+            d->close();
+        DM->IBTransaction.commit();
+        DM->IBDatabase.disconnect();
+    };
+    const auto reopenCollection = [this, path] {
+        DM->IBDatabase.connect(path, settings_.userName, settings_.password);
+        DM->IBTransaction.start(DM->IBDatabase);
+        DM->IBFAMILLE->open();
+        DM->IBRECETTES->open();
+        DM->IBQUALITE->open();
+        DM->IBDIFFICULTE->open();
+        // the selection named rows of the collection that was replaced
+        DM->dxMemData->close();
+        DM->dxMemData->open();
+        DM->dxMemData->append();
+    };
+    backups::Backup undo;
+    try {
+        runWithProgress(this, QStringLiteral("Restauration"),
+                        [&](const backups::Progress& progress, const GuiCall& onGuiThread) {
+                            undo = manager.restore(
+                                chosen, [&] { onGuiThread(closeCollection); },
+                                [&] { onGuiThread(reopenCollection); }, progress);
+                        });
+    } catch (const std::exception& e) {
+        if (!DM->IBDatabase.connected()) {
+            // the collection could be neither replaced nor opened again
+            ui::showError(QString::fromUtf8(e.what()) +
+                          QStringLiteral(" La collection n'a pas pu être rouverte : relancez "
+                                         "Brimvale."));
+            return;
+        }
+        ui::showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    ui::showMessage(QStringLiteral("La sauvegarde du %1 à %2 a remplacé la collection. Pour revenir "
+                                   "en arrière, restaurez la sauvegarde du %3 à %4.")
+                        .arg(chosen.taken.toString(QStringLiteral("dd/MM/yyyy")),
+                             chosen.taken.toString(QStringLiteral("HH:mm:ss")),
+                             undo.taken.toString(QStringLiteral("dd/MM/yyyy")),
+                             undo.taken.toString(QStringLiteral("HH:mm:ss"))));
 }

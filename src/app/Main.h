@@ -3,6 +3,7 @@
 // window and the viewer when they close (RafraichirTables).
 #pragma once
 
+#include "app/Backups.h"
 #include "app/Settings.h"
 
 #include <QMainWindow>
@@ -46,6 +47,8 @@ public:
 
     QMenu* Fichier1;
     QAction* Configurerlimpression1;
+    QAction* Sauvegardermaintenant1;
+    QAction* Restaurerunesauvegarde1;
     QAction* Quitter1;
     QAction* GestiondesRecettes1;
     QAction* Visualisation1;
@@ -58,6 +61,11 @@ public:
 
     void FormCreate();
     void Configurerlimpression1Click();
+    void Sauvegardermaintenant1Click();
+    void Restaurerunesauvegarde1Click();
+    // At the end of a run in which something was stored: a verified backup
+    // of a collection that is a local file. A failure is shown, not thrown.
+    void backUpAtEndOfRun();
     void Quitter1Click();
     void GestiondesRecettes1Click();
     void Visualisation1Click();
@@ -77,6 +85,12 @@ private:
     // commits with RafraichirTables.
     void runAndRefresh(QDialog* window);
     void openAddress(const QString& address);
+    // The backups of the collection open now; false when it is on a server.
+    bool backupsOffered() const;
+    backups::Manager backupManager() const;
+    // Backs up with the progress window; the French message of a failure
+    // is shown. True when the backup was made and verified.
+    bool backUpWithProgress();
     QToolButton* speedButton(const char* name, QRect geometry, const QString& caption,
                              const QString& hint, const QString& picture);
 

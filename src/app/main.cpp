@@ -25,7 +25,9 @@ int run(ui::Application& app)
     TFrmMain mainWindow(settings);
     if (mainWindow.startupFailed()) return 1;
     mainWindow.show();
-    return app.exec();
+    const int result = app.exec();
+    mainWindow.backUpAtEndOfRun();
+    return result;
 }
 
 } // namespace

@@ -20,6 +20,27 @@ ds::FieldDef field(const char* name, ds::FieldType type, int size = 0, bool requ
 
 constexpr bool kHidden = false;
 
+// A query that notes each row it has stored or deleted.
+class StoringQuery : public ds::Query {
+public:
+    StoringQuery(QObject* parent, bool& stored) : ds::Query(parent), stored_(stored) {}
+
+protected:
+    void doPost(Row& row, bool inserting, const Row* old) override
+    {
+        ds::Query::doPost(row, inserting, old);
+        stored_ = true;
+    }
+    void doDelete(const Row& row) override
+    {
+        ds::Query::doDelete(row);
+        stored_ = true;
+    }
+
+private:
+    bool& stored_;
+};
+
 } // namespace
 
 TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObject>())
@@ -31,7 +52,7 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     // The connection commits an open transaction before it closes.
     IBDatabase.setBeforeDisconnect([this] { IBTransaction.commit(); });
 
-    IBFAMILLE = new ds::Query(owner);
+    IBFAMILLE = new StoringQuery(owner, somethingStored);
     IBFAMILLE->setObjectName(QStringLiteral("IBFAMILLE"));
     IBFAMILLE->setDatabase(&IBDatabase);
     IBFAMILLE->setTransaction(&IBTransaction);
@@ -80,7 +101,7 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     DSRECETTES = new ds::DataSource(owner);
     DSRECETTES->setObjectName(QStringLiteral("DSRECETTES"));
 
-    IBRECETTES = new ds::Query(owner);
+    IBRECETTES = new StoringQuery(owner, somethingStored);
     IBRECETTES->setObjectName(QStringLiteral("IBRECETTES"));
     IBRECETTES->setDatabase(&IBDatabase);
     IBRECETTES->setTransaction(&IBTransaction);

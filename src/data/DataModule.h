@@ -40,6 +40,10 @@ public:
     ds::MemData* dxMemData;
     ds::DataSource* DSMemData;
 
+    // Set once a family or a cocktail has been stored or deleted during this
+    // run: the end of the run then backs the collection up.
+    bool somethingStored = false;
+
 private:
     std::unique_ptr<QObject> components_; // parent of the components above
 };

@@ -225,6 +225,25 @@ private slots:
         QCOMPARE(got, kept);
     }
 
+    void onlyLocalFilesAreBackedUp_data()
+    {
+        QTest::addColumn<QString>("collection");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("a file") << "/home/anne/.local/share/brimvale/COCKTAILS.GDB" << true;
+        QTest::newRow("a colon in a folder name") << "/home/anne/bar: cocktails/COCKTAILS.GDB" << true;
+        QTest::newRow("relative") << "COCKTAILS.GDB" << true;
+        QTest::newRow("a server") << "bar-du-port:/srv/brimvale/COCKTAILS.GDB" << false;
+        QTest::newRow("a server and port") << "bar-du-port/3051:/srv/COCKTAILS.GDB" << false;
+        QTest::newRow("an address") << "192.168.1.20:/srv/COCKTAILS.GDB" << false;
+        QTest::newRow("inet url") << "inet://bar-du-port//srv/COCKTAILS.GDB" << false;
+    }
+    void onlyLocalFilesAreBackedUp()
+    {
+        QFETCH(QString, collection);
+        QFETCH(bool, local);
+        QCOMPARE(backups::isLocalCollection(collection), local);
+    }
+
     // A backup that cannot be finished removes nothing, and leaves nothing;
     // the next good one applies the keeping rule.
     void failedBackupKeepsTheOlderOnes()

@@ -1,0 +1,158 @@
+// The backup commands of the main window on a real collection: the end of a
+// run backs up only when something was stored, "Sauvegarder maintenant",
+// and "Restaurer une sauvegarde…" through its list window, the collection
+// reopened in the data module afterwards.
+#include "app/Main.h"
+#include "app/Sauvegardes.h"
+#include "controls/MyButton.h"
+#include "data/DataModule.h"
+#include "mkdb/Schema.h"
+#include "support/FakeUi.h"
+#include "toolkit/ui/Application.h"
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <memory>
+
+namespace {
+
+void click(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton, {},
+                      QPoint(control->width() / 2, control->height() / 2));
+}
+
+// A family stored as the family card stores it: through the list's query.
+void storeFamily(const QString& name)
+{
+    DM->IBFAMILLE->append();
+    DM->IBFAMILLE->fieldByName("FAMILLE").setValue(name);
+    DM->IBFAMILLE->post();
+}
+
+int familiesShown()
+{
+    DM->IBFAMILLE->fetchMore(1000);
+    return DM->IBFAMILLE->rowCount();
+}
+
+} // namespace
+
+class TestBackupWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeUi> fake;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString path;
+
+private slots:
+    void init()
+    {
+        fake = std::make_unique<FakeUi>();
+        dm = std::make_unique<TDM>();
+        folder = std::make_unique<QTemporaryDir>();
+        ui::Application::setProgramFolder(folder->path() + '/');
+        path = folder->filePath("COCKTAILS.GDB");
+        mkdb::createDatabase(path, "sysdba", "vermouths");
+    }
+    void cleanup()
+    {
+        QVERIFY2(fake->unexpected.isEmpty(), qPrintable(fake->unexpected.join(", ")));
+        dm.reset();
+        fake.reset();
+        ui::Application::setProgramFolder(QString());
+        folder.reset();
+    }
+
+    void endOfRunBacksUpWhatWasStored()
+    {
+        TFrmMain w(Settings::defaults());
+        QVERIFY(!w.startupFailed());
+        backups::Manager manager(path, {"sysdba", "vermouths"});
+
+        DM->IBFAMILLE->first(); // reading stores nothing
+        w.backUpAtEndOfRun();
+        QCOMPARE(manager.list().size(), 0);
+
+        storeFamily("Rhum");
+        QVERIFY(DM->somethingStored);
+        w.backUpAtEndOfRun();
+        QCOMPARE(manager.list().size(), 1);
+        QCOMPARE(manager.list()[0].counts, (backups::Counts{1, 0}));
+        QVERIFY(!DM->somethingStored);
+        w.backUpAtEndOfRun(); // nothing new since
+        QCOMPARE(manager.list().size(), 1);
+
+        DM->IBFAMILLE->first();
+        DM->IBFAMILLE->remove();
+        QVERIFY(DM->somethingStored);
+        QVERIFY(fake->messages.isEmpty());
+    }
+
+    void backUpNowThenRestore()
+    {
+        TFrmMain w(Settings::defaults());
+        QVERIFY(!w.startupFailed());
+        QVERIFY(w.Sauvegardermaintenant1->isVisible()); // offered: a local file
+        QVERIFY(w.Restaurerunesauvegarde1->isVisible());
+        storeFamily("Rhum");
+        storeFamily("Gin");
+        w.Sauvegardermaintenant1->trigger();
+        QCOMPARE(fake->messages.size(), 1);
+        QVERIFY2(fake->messages[0].text.startsWith(
+                     "La collection est sauvegardée (2 familles, 0 cocktails)"),
+                 qPrintable(fake->messages[0].text));
+
+        storeFamily("Vodka");
+        QCOMPARE(familiesShown(), 3);
+
+        // The list: newest first, with its numbers; the first one restored.
+        QStringList rows;
+        fake->answerDialog([&](QDialog& d) {
+            QCOMPARE(d.objectName(), "FrmRestauration");
+            auto* list = d.findChild<QTreeWidget*>("ListeSauvegardes");
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                rows << list->topLevelItem(i)->text(2) + "/" + list->topLevelItem(i)->text(3);
+            click(d.findChild<TMyButton*>("BtnRestaurer"));
+        });
+        fake->answerMessage(ui::Button::Yes);
+        w.Restaurerunesauvegarde1->trigger();
+        QCOMPARE(rows, QStringList{"2/0"});
+        QCOMPARE(fake->messages.size(), 3);
+        QVERIFY2(fake->messages[2].text.contains("a remplacé la collection"),
+                 qPrintable(fake->messages[2].text));
+        QVERIFY(DM->IBDatabase.connected());
+        QCOMPARE(familiesShown(), 2);
+
+        // Undone by the backup the restore made first, now the newest.
+        rows.clear();
+        fake->answerDialog([&](QDialog& d) {
+            auto* list = d.findChild<QTreeWidget*>("ListeSauvegardes");
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                rows << list->topLevelItem(i)->text(2) + "/" + list->topLevelItem(i)->text(3);
+            click(d.findChild<TMyButton*>("BtnRestaurer"));
+        });
+        fake->answerMessage(ui::Button::Yes);
+        w.Restaurerunesauvegarde1->trigger();
+        QCOMPARE(rows, (QStringList{"3/0", "2/0"}));
+        QCOMPARE(familiesShown(), 3);
+        QVERIFY(DM->IBTransaction.active());
+    }
+
+    void noBackupYet()
+    {
+        TFrmMain w(Settings::defaults());
+        bool enabled = true;
+        fake->answerDialog([&](QDialog& d) {
+            enabled = d.findChild<TMyButton*>("BtnRestaurer")->isEnabled();
+            click(d.findChild<TMyButton*>("BtnAnnuler"));
+        });
+        w.Restaurerunesauvegarde1->trigger();
+        QVERIFY(!enabled);
+        QVERIFY(fake->messages.isEmpty());
+    }
+};
+
+BRIMVALE_UI_TEST_MAIN(TestBackupWindows)
+#include "tst_backupwindows.moc"
