@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -71,7 +72,7 @@ void runWithProgress(QWidget* owner, const QString& caption,
         bool changed = false;
     } shared;
     std::exception_ptr error;
-    QEventLoop loop;
+    std::atomic<bool> finished = false;
     QObject* guiThread = QCoreApplication::instance();
 
     const backups::Progress progress = [&](const QString& step) {
@@ -100,7 +101,8 @@ void runWithProgress(QWidget* owner, const QString& caption,
         } catch (...) {
             error = std::current_exception();
         }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        finished = true;
+        QMetaObject::invokeMethod(guiThread, [] {}, Qt::QueuedConnection); // wakes the wait
     });
 
     TFrmProgressionSauvegarde window(owner, caption);
@@ -118,8 +120,12 @@ void runWithProgress(QWidget* owner, const QString& caption,
         shared.changed = false;
     });
     refresh.start(100);
-    // Nothing typed or clicked meanwhile reaches the windows below.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Nothing typed or clicked meanwhile reaches the windows below. Not a
+    // nested event loop: the end of a run waits here after the application's
+    // loop has been told to quit.
+    while (!finished)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
     worker.join();
     window.hide();
     if (error) std::rethrow_exception(error);

@@ -1,6 +1,7 @@
 // Brimvale: the data module first (it loads the database client library),
 // then the main window, which opens the collection; the message loop runs
-// until the main window is closed; the data module goes last and commits.
+// until the main window is closed; a run that stored something ends with a
+// backup of the collection; the data module goes last and commits.
 #include "app/Main.h"
 #include "app/EndOfRun.h"
 #include "app/Settings.h"

@@ -5,12 +5,16 @@
 #include "app/Main.h"
 #include "app/Sauvegardes.h"
 #include "controls/MyButton.h"
+#include "controls/MyCtrls.h"
 #include "data/DataModule.h"
 #include "mkdb/Schema.h"
 #include "support/FakeUi.h"
 #include "toolkit/ui/Application.h"
 
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <QTreeWidget>
 #include <memory>
 
@@ -138,6 +142,36 @@ private slots:
         QCOMPARE(rows, (QStringList{"3/0", "2/0"}));
         QCOMPARE(familiesShown(), 3);
         QVERIFY(DM->IBTransaction.active());
+    }
+
+    // Work that goes on shows the window with the step reached; it goes
+    // with the work, and the work's failure comes out to the caller.
+    void longWorkShowsItsStep()
+    {
+        std::atomic<bool> seen = false;
+        QString shownStep;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TFrmProgressionSauvegarde*>(w);
+                    p && p->isVisible() && p->MyLabel2->caption() == "Sauvegarde : table RECETTES") {
+                    shownStep = p->MyLabel2->caption();
+                    seen = true;
+                }
+        });
+        watch.start(20);
+        const auto failing = [&] {
+            runWithProgress(nullptr, "Sauvegarde", [&](const backups::Progress& progress, const GuiCall&) {
+                progress("Sauvegarde : table RECETTES");
+                while (!seen)
+                    QThread::msleep(10);
+                throw backups::Error("plus de place");
+            });
+        };
+        QVERIFY_THROWS_EXCEPTION(backups::Error, failing());
+        QCOMPARE(shownStep, "Sauvegarde : table RECETTES");
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TFrmProgressionSauvegarde*>(w) || !w->isVisible());
     }
 
     void noBackupYet()
