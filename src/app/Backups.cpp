@@ -187,6 +187,8 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
     const QString dir = folder();
     if (!QDir().mkpath(dir))
         throw Error(QStringLiteral("Impossible de créer le dossier des sauvegardes %1.").arg(dir));
+    // The collection's copies are the user's alone.
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // What a run that ended half-way left behind: only one program at a
     // time has the collection, so nothing else is writing these.
     const QDir folderDir(dir);

@@ -9,6 +9,7 @@
 #include "toolkit/db/Transaction.h"
 
 #include <QProcess>
+#include <cstdio>
 #include <QtTest>
 
 namespace {
@@ -63,6 +64,13 @@ void fill(db::Attachment& a, db::Transaction& t, int families, int perFamily)
 class TestServices : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // A backup cut short makes the engine ask on the standard input for
+        // the next volume: from a terminal the test would wait for a key.
+        QVERIFY(std::freopen("/dev/null", "r", stdin));
+    }
+
     // The program has the collection open, with a change not yet committed:
     // the backup holds what was committed, and the file stays usable.
     void backupOfAnOpenCollectionRestores()
