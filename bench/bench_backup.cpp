@@ -14,12 +14,12 @@
 #include "toolkit/db/Services.h"
 #include "toolkit/db/Transaction.h"
 
+#include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -32,7 +32,8 @@ bool prepare(benchmark::State& state)
 {
     if (!QFileInfo::exists(kPath)) {
         if (!QFileInfo::exists(kSource)) {
-            state.SkipWithError("run bench_dataset first: it writes /tmp/brimvale-bench-dataset.gdb");
+            state.SkipWithError(
+                "run bench_dataset first: it writes /tmp/brimvale-bench-dataset.gdb");
             return false;
         }
         QDir().mkpath(QFileInfo(kPath).path());

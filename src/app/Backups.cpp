@@ -5,6 +5,11 @@
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,11 +17,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <map>
 #include <unistd.h>
 
 namespace backups {
@@ -32,8 +32,8 @@ constexpr int kKeepMonths = 12;
 
 const QRegularExpression& backupName()
 {
-    static const QRegularExpression re(
-        QStringLiteral("^Sauvegarde (\\d{4}-\\d\\d-\\d\\d \\d\\dh\\d\\dm\\d\\d)( \\(\\d+\\))?\\.fbk$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^Sauvegarde (\\d{4}-\\d\\d-\\d\\d \\d\\dh\\d\\dm\\d\\d)( \\(\\d+\\))?\\.fbk$"));
     return re;
 }
 
@@ -80,7 +80,8 @@ public:
         if (!progress_) return;
         static const QRegularExpression table(
             QStringLiteral("^(writing|restoring) data for table (\\S+)"));
-        static const QRegularExpression records(QStringLiteral("^(\\d+) records (written|restored)"));
+        static const QRegularExpression records(
+            QStringLiteral("^(\\d+) records (written|restored)"));
         if (const auto m = table.match(l); m.hasMatch()) {
             reading_now_ = m.captured(1) == QLatin1String("restoring");
             table_ = m.captured(2);
@@ -139,8 +140,7 @@ QList<int> backupsToKeep(const QList<QDateTime>& taken, const QDateTime& now)
     QList<int> order(taken.size());
     for (int i = 0; i < taken.size(); ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return taken[a] > taken[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return taken[a] > taken[b]; });
     QList<int> keep = order.mid(0, kKeepNewest);
     const QDate today = now.date();
     for (int k = 0; k < kKeepMonths; ++k) {
@@ -192,9 +192,9 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
     // What a run that ended half-way left behind: only one program at a
     // time has the collection, so nothing else is writing these.
     const QDir folderDir(dir);
-    for (const QFileInfo& stale :
-         folderDir.entryInfoList({QStringLiteral(".Sauvegarde *"), QStringLiteral(".verification-*")},
-                                 QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& stale : folderDir.entryInfoList(
+             {QStringLiteral(".Sauvegarde *"), QStringLiteral(".verification-*")},
+             QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         if (stale.isDir())
             QDir(stale.filePath()).removeRecursively();
         else
@@ -207,8 +207,8 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
     b.file = dir + u'/' + stem + QStringLiteral(".fbk");
     for (int n = 2; QFileInfo::exists(b.file) || QFileInfo::exists(b.file + kInfoSuffix); ++n)
         b.file = dir + u'/' + stem + QStringLiteral(" (%1).fbk").arg(n);
-    const QString part = dir + QStringLiteral("/.") + QFileInfo(b.file).fileName() +
-                         QStringLiteral(".part");
+    const QString part =
+        dir + QStringLiteral("/.") + QFileInfo(b.file).fileName() + QStringLiteral(".part");
 
     const QString failed = QStringLiteral("La sauvegarde de la collection a échoué");
     Counts expected;
@@ -235,7 +235,8 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
     try {
         QTemporaryDir check(dir + QStringLiteral("/.verification-XXXXXX"));
         if (!check.isValid())
-            throw Error(QStringLiteral("impossible de créer un fichier temporaire dans %1").arg(dir));
+            throw Error(
+                QStringLiteral("impossible de créer un fichier temporaire dans %1").arg(dir));
         const QString restored = check.filePath(QStringLiteral("verification.gdb"));
         say(progress, QStringLiteral("Vérification : lecture de la sauvegarde"));
         try {
@@ -243,7 +244,8 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
             say(progress, QStringLiteral("Vérification : comptage des familles et des cocktails"));
             b.counts = countsOf(restored, login_);
         } catch (const db::Error& e) {
-            throw Error(QStringLiteral("la sauvegarde ne peut pas être relue (%1)").arg(engineText(e)));
+            throw Error(
+                QStringLiteral("la sauvegarde ne peut pas être relue (%1)").arg(engineText(e)));
         }
         if (b.counts != expected)
             throw Error(QStringLiteral("elle contient %1 familles et %2 cocktails, la collection "
@@ -256,14 +258,16 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
 
         QSaveFile info(b.file + kInfoSuffix);
         if (!info.open(QIODevice::WriteOnly | QIODevice::Text))
-            throw Error(QStringLiteral("impossible d'écrire %1 (%2)").arg(info.fileName(), info.errorString()));
+            throw Error(QStringLiteral("impossible d'écrire %1 (%2)")
+                            .arg(info.fileName(), info.errorString()));
         info.write(QStringLiteral("familles=%1\ncocktails=%2\nsha256=%3\n")
                        .arg(b.counts.families)
                        .arg(b.counts.cocktails)
                        .arg(QString::fromLatin1(b.sha256))
                        .toUtf8());
         if (!info.commit())
-            throw Error(QStringLiteral("impossible d'écrire %1 (%2)").arg(info.fileName(), info.errorString()));
+            throw Error(QStringLiteral("impossible d'écrire %1 (%2)")
+                            .arg(info.fileName(), info.errorString()));
         try {
             replaceFile(part, b.file);
         } catch (...) {
@@ -387,8 +391,8 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
                         .arg(engineText(e), unchanged));
     }
     QFile::remove(previous);
-    if (::link(QFile::encodeName(collection_).constData(), QFile::encodeName(previous).constData()) !=
-        0) {
+    if (::link(QFile::encodeName(collection_).constData(),
+               QFile::encodeName(previous).constData()) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temp);
         reopenCollection();

@@ -14,10 +14,10 @@
 
 #include "toolkit/db/Services.h"
 
+#include <functional>
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <stdexcept>
 
 namespace backups {
@@ -87,8 +87,7 @@ public:
     // had been closed), and the Error says what failed. Returns the backup
     // made in step 1.
     Backup restore(const Backup& chosen, const std::function<void()>& closeCollection,
-                   const std::function<void()>& reopenCollection,
-                   const Progress& progress = {});
+                   const std::function<void()>& reopenCollection, const Progress& progress = {});
 
     // Renames `from` over `to` (replacing it); throws Error. Tests put a
     // failing one in its place.

@@ -386,10 +386,9 @@ bool TFrmMain::backUpWithProgress()
 {
     backups::Manager manager = backupManager();
     try {
-        runWithProgress(this, QStringLiteral("Sauvegarde"),
-                        [&](const backups::Progress& progress, const GuiCall&) {
-                            manager.backUp(progress);
-                        });
+        runWithProgress(
+            this, QStringLiteral("Sauvegarde"),
+            [&](const backups::Progress& progress, const GuiCall&) { manager.backUp(progress); });
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
         return false;
@@ -438,8 +437,8 @@ void TFrmMain::Restaurerunesauvegarde1Click()
 
     const QString path = DM->IBDatabase.path();
     const auto closeCollection = [] {
-        for (ds::DataSet* d : std::initializer_list<ds::DataSet*>{
-                 DM->IBRECETTES, DM->IBFAMILLE, DM->IBQUALITE, DM->IBDIFFICULTE})
+        for (ds::DataSet* d : std::initializer_list<ds::DataSet*>{DM->IBRECETTES, DM->IBFAMILLE,
+                                                                  DM->IBQUALITE, DM->IBDIFFICULTE})
             d->close();
         DM->IBTransaction.commit();
         DM->IBDatabase.disconnect();
@@ -475,10 +474,11 @@ void TFrmMain::Restaurerunesauvegarde1Click()
         ui::showError(QString::fromUtf8(e.what()));
         return;
     }
-    ui::showMessage(QStringLiteral("La sauvegarde du %1 à %2 a remplacé la collection. Pour revenir "
-                                   "en arrière, restaurez la sauvegarde du %3 à %4.")
-                        .arg(chosen.taken.toString(QStringLiteral("dd/MM/yyyy")),
-                             chosen.taken.toString(QStringLiteral("HH:mm:ss")),
-                             undo.taken.toString(QStringLiteral("dd/MM/yyyy")),
-                             undo.taken.toString(QStringLiteral("HH:mm:ss"))));
+    ui::showMessage(
+        QStringLiteral("La sauvegarde du %1 à %2 a remplacé la collection. Pour revenir "
+                       "en arrière, restaurez la sauvegarde du %3 à %4.")
+            .arg(chosen.taken.toString(QStringLiteral("dd/MM/yyyy")),
+                 chosen.taken.toString(QStringLiteral("HH:mm:ss")),
+                 undo.taken.toString(QStringLiteral("dd/MM/yyyy")),
+                 undo.taken.toString(QStringLiteral("HH:mm:ss"))));
 }

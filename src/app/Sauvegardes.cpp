@@ -6,6 +6,9 @@
 #include "controls/MyPanel.h"
 #include "toolkit/ui/Fonts.h"
 
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,9 +17,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
-#include <atomic>
-#include <exception>
-#include <mutex>
 #include <thread>
 
 using forms::place;
@@ -102,7 +102,8 @@ void runWithProgress(QWidget* owner, const QString& caption,
             error = std::current_exception();
         }
         finished = true;
-        QMetaObject::invokeMethod(guiThread, [] {}, Qt::QueuedConnection); // wakes the wait
+        QMetaObject::invokeMethod(
+            guiThread, [] {}, Qt::QueuedConnection); // wakes the wait
     });
 
     TFrmProgressionSauvegarde window(owner, caption);

@@ -4,8 +4,8 @@
 
 #include "app/Backups.h"
 
-#include <QDialog>
 #include <functional>
+#include <QDialog>
 
 class QTreeWidget;
 class TMyButton;
@@ -36,9 +36,9 @@ protected:
 // and reopening the collection) and waits for it. Exceptions of the work
 // come out here.
 using GuiCall = std::function<void(const std::function<void()>&)>;
-void runWithProgress(QWidget* owner, const QString& caption,
-                     const std::function<void(const backups::Progress&, const GuiCall& onGuiThread)>&
-                         work);
+void runWithProgress(
+    QWidget* owner, const QString& caption,
+    const std::function<void(const backups::Progress&, const GuiCall& onGuiThread)>& work);
 
 // The backups of the collection, newest first, with their date, time and
 // numbers of families and cocktails; "Restaurer" closes it with the

@@ -6,18 +6,19 @@
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
+#include <csignal>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 
 using backups::Counts;
 
 namespace backups {
 char* toString(const Counts& c)
 {
-    return QTest::toString(QStringLiteral("%1 familles, %2 cocktails").arg(c.families).arg(c.cocktails));
+    return QTest::toString(
+        QStringLiteral("%1 familles, %2 cocktails").arg(c.families).arg(c.cocktails));
 }
 } // namespace backups
 
@@ -156,7 +157,8 @@ private slots:
         QCOMPARE(b.counts, (Counts{3, 60}));
         QVERIFY(QFileInfo(b.file).fileName().startsWith("Sauvegarde "));
         QCOMPARE(QFileInfo(b.file).path(), QFileInfo(program.path).path() + "/Sauvegardes");
-        QVERIFY2(steps.join('\n').contains("Vérification : table RECETTES"), qPrintable(steps.join('\n')));
+        QVERIFY2(steps.join('\n').contains("Vérification : table RECETTES"),
+                 qPrintable(steps.join('\n')));
 
         const QList<backups::Backup> listed = manager.list();
         QCOMPARE(listed.size(), 1);
@@ -230,7 +232,8 @@ private slots:
         QTest::addColumn<QString>("collection");
         QTest::addColumn<bool>("local");
         QTest::newRow("a file") << "/home/anne/.local/share/brimvale/COCKTAILS.GDB" << true;
-        QTest::newRow("a colon in a folder name") << "/home/anne/bar: cocktails/COCKTAILS.GDB" << true;
+        QTest::newRow("a colon in a folder name")
+            << "/home/anne/bar: cocktails/COCKTAILS.GDB" << true;
         QTest::newRow("relative") << "COCKTAILS.GDB" << true;
         QTest::newRow("a server") << "bar-du-port:/srv/brimvale/COCKTAILS.GDB" << false;
         QTest::newRow("a server and port") << "bar-du-port/3051:/srv/COCKTAILS.GDB" << false;
@@ -254,8 +257,9 @@ private slots:
         const backups::Backup first = manager.backUp();
         // fourteen days of backups, long ago
         for (int d = 1; d <= 14; ++d)
-            copyBackup(first, manager.folder(),
-                       QStringLiteral("Sauvegarde 2024-03-%1 10h00m00.fbk").arg(d, 2, 10, QChar('0')));
+            copyBackup(
+                first, manager.folder(),
+                QStringLiteral("Sauvegarde 2024-03-%1 10h00m00.fbk").arg(d, 2, 10, QChar('0')));
         QVERIFY(QFile::remove(first.file) && QFile::remove(first.file + ".info"));
         QCOMPARE(manager.list().size(), 14);
 
@@ -319,10 +323,12 @@ private slots:
 
         int closed = 0;
         const QString error = errorOf([&] {
-            manager.restore(chosen, [&] { ++closed, program.close(); }, [&] { program.open(); });
+            manager.restore(
+                chosen, [&] { ++closed, program.close(); }, [&] { program.open(); });
         });
         QVERIFY2(error.contains("La collection n'a pas été modifiée"), qPrintable(error));
-        QVERIFY2(error.contains(damage == "numbers" ? "au lieu de" : "endommagée"), qPrintable(error));
+        QVERIFY2(error.contains(damage == "numbers" ? "au lieu de" : "endommagée"),
+                 qPrintable(error));
         QCOMPARE(closed, 0);
         QCOMPARE(program.counts(), before);
         QCOMPARE(leftovers(program.path), QStringList());
@@ -340,9 +346,9 @@ private slots:
         QCOMPARE(program.counts(), (Counts{3, 10}));
 
         QStringList steps;
-        const backups::Backup undo =
-            manager.restore(a, [&] { program.close(); }, [&] { program.open(); },
-                            [&](const QString& s) { steps << s; });
+        const backups::Backup undo = manager.restore(
+            a, [&] { program.close(); }, [&] { program.open(); },
+            [&](const QString& s) { steps << s; });
         QCOMPARE(program.counts(), (Counts{2, 6}));
         QCOMPARE(undo.counts, (Counts{3, 10}));
         QCOMPARE(manager.list().size(), 2);
@@ -350,7 +356,8 @@ private slots:
         QVERIFY(steps.contains("Remplacement de la collection"));
         QCOMPARE(leftovers(program.path), QStringList());
 
-        manager.restore(undo, [&] { program.close(); }, [&] { program.open(); });
+        manager.restore(
+            undo, [&] { program.close(); }, [&] { program.open(); });
         QCOMPARE(program.counts(), (Counts{3, 10}));
     }
 
@@ -381,12 +388,13 @@ private slots:
                     throw backups::Error("plus de place sur le disque");
                 };
             const QString error = errorOf([&] {
-                manager.restore(chosen, [&] { program.close(); },
-                                [&] {
-                                    if (failure == "reopen" && reopened++ == 0)
-                                        throw std::runtime_error("fichier illisible");
-                                    program.open();
-                                });
+                manager.restore(
+                    chosen, [&] { program.close(); },
+                    [&] {
+                        if (failure == "reopen" && reopened++ == 0)
+                            throw std::runtime_error("fichier illisible");
+                        program.open();
+                    });
             });
             QVERIFY2(error.contains(failure == "rename" ? "La collection n'a pas été modifiée"
                                                         : "remise en place"),
@@ -397,7 +405,8 @@ private slots:
             QProcess probe;
             QStringList args{path, chosen.file};
             if (failure == "full")
-                args << QString::number(std::max<qint64>(QFileInfo(path).size(), 4 << 20) + (8 << 20));
+                args << QString::number(std::max<qint64>(QFileInfo(path).size(), 4 << 20) +
+                                        (8 << 20));
             probe.start(BACKUP_PROBE, args);
             QVERIFY(probe.waitForStarted());
             QString output;
@@ -425,7 +434,8 @@ private slots:
         // and the next restore is not hindered by what was left behind
         manager.replaceFile = backups::Manager(path, kLogin).replaceFile;
         Program program(path);
-        manager.restore(chosen, [&] { program.close(); }, [&] { program.open(); });
+        manager.restore(
+            chosen, [&] { program.close(); }, [&] { program.open(); });
         QCOMPARE(program.counts(), chosen.counts);
         QCOMPARE(leftovers(path), QStringList());
     }

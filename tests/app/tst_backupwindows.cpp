@@ -11,12 +11,12 @@
 #include "support/FakeUi.h"
 #include "toolkit/ui/Application.h"
 
+#include <atomic>
+#include <memory>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <atomic>
 #include <QTreeWidget>
-#include <memory>
 
 namespace {
 
@@ -154,19 +154,21 @@ private slots:
         connect(&watch, &QTimer::timeout, this, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* p = qobject_cast<TFrmProgressionSauvegarde*>(w);
-                    p && p->isVisible() && p->MyLabel2->caption() == "Sauvegarde : table RECETTES") {
+                    p && p->isVisible() &&
+                    p->MyLabel2->caption() == "Sauvegarde : table RECETTES") {
                     shownStep = p->MyLabel2->caption();
                     seen = true;
                 }
         });
         watch.start(20);
         const auto failing = [&] {
-            runWithProgress(nullptr, "Sauvegarde", [&](const backups::Progress& progress, const GuiCall&) {
-                progress("Sauvegarde : table RECETTES");
-                while (!seen)
-                    QThread::msleep(10);
-                throw backups::Error("plus de place");
-            });
+            runWithProgress(nullptr, "Sauvegarde",
+                            [&](const backups::Progress& progress, const GuiCall&) {
+                                progress("Sauvegarde : table RECETTES");
+                                while (!seen)
+                                    QThread::msleep(10);
+                                throw backups::Error("plus de place");
+                            });
         };
         QVERIFY_THROWS_EXCEPTION(backups::Error, failing());
         QCOMPARE(shownStep, "Sauvegarde : table RECETTES");

@@ -107,8 +107,7 @@ void runService(const QString& database, const ServiceLogin& login, const Servic
                     partial.append(reinterpret_cast<const char*>(p), int(length));
                     QString line = QString::fromUtf8(partial).trimmed();
                     partial.clear();
-                    if (line.startsWith(QLatin1String("gbak:")))
-                        line = line.mid(5).trimmed();
+                    if (line.startsWith(QLatin1String("gbak:"))) line = line.mid(5).trimmed();
                     if (line.startsWith(QLatin1String(lastLine))) complete = true;
                     lastLines.append(line);
                     if (lastLines.size() > 3) lastLines.removeFirst();

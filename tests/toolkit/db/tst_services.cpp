@@ -8,8 +8,8 @@
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
-#include <QProcess>
 #include <cstdio>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -49,7 +49,8 @@ void fill(db::Attachment& a, db::Transaction& t, int families, int perFamily)
 {
     int key = 1;
     for (int f = 1; f <= families; ++f) {
-        exec(a, t, QStringLiteral("insert into FAMILLE (IDFAMILLE, FAMILLE) values (%1, 'F%1')").arg(f));
+        exec(a, t,
+             QStringLiteral("insert into FAMILLE (IDFAMILLE, FAMILLE) values (%1, 'F%1')").arg(f));
         for (int i = 0; i < perFamily; ++i, ++key)
             exec(a, t,
                  QStringLiteral("insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION) "
@@ -92,8 +93,7 @@ private slots:
 
         const QString restored = tmp.dir() + "/restauree.gdb";
         QStringList restoreLines;
-        db::restoreDatabase(backup, restored, kLogin,
-                            [&](const QString& l) { restoreLines << l; });
+        db::restoreDatabase(backup, restored, kLogin, [&](const QString& l) { restoreLines << l; });
         QCOMPARE(counts(restored), (QPair<qint64, qint64>{3, 120}));
         QVERIFY(!restoreLines.isEmpty());
 
@@ -178,8 +178,8 @@ private slots:
         TempDatabase tmp;
         QVERIFY_THROWS_EXCEPTION(db::Error, db::backupDatabase(tmp.dir() + "/absente.gdb",
                                                                tmp.dir() + "/x.fbk", kLogin));
-        QVERIFY_THROWS_EXCEPTION(db::Error,
-                                 db::backupDatabase(tmp.path(), tmp.dir() + "/nul/part/x.fbk", kLogin));
+        QVERIFY_THROWS_EXCEPTION(
+            db::Error, db::backupDatabase(tmp.path(), tmp.dir() + "/nul/part/x.fbk", kLogin));
         QVERIFY_THROWS_EXCEPTION(db::Error, db::restoreDatabase(tmp.dir() + "/absente.fbk",
                                                                 tmp.dir() + "/y.gdb", kLogin));
         // an existing file is never overwritten by a restore
