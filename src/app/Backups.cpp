@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -71,8 +72,9 @@ void renameOver(const QString& from, const QString& to)
 // is being written or read back, and how many of its rows so far.
 class StepReporter {
 public:
-    StepReporter(const Progress& progress, QString writing, QString reading)
-        : progress_(progress), writing_(std::move(writing)), reading_(std::move(reading))
+    StepReporter(const Progress& progress, QString writing, QString reading, Counts total)
+        : progress_(progress), writing_(std::move(writing)), reading_(std::move(reading)),
+          total_(total)
     {
     }
     void line(const QString& l)
@@ -87,8 +89,18 @@ public:
             table_ = m.captured(2);
             progress_(QStringLiteral("%1 : table %2").arg(phase(), table_));
         } else if (const auto m = records.match(l); m.hasMatch() && !table_.isEmpty()) {
-            progress_(QStringLiteral("%1 : table %2, %3 enregistrements")
-                          .arg(phase(), table_, m.captured(1)));
+            const QLocale french(QLocale::French, QLocale::France);
+            const qint64 done = m.captured(1).toLongLong();
+            if (table_ == QLatin1String("FAMILLE") && total_.families >= 0)
+                progress_(QStringLiteral("%1 : %2 familles sur %3")
+                              .arg(phase(), french.toString(done), french.toString(total_.families)));
+            else if (table_ == QLatin1String("RECETTES") && total_.cocktails >= 0)
+                progress_(QStringLiteral("%1 : %2 cocktails sur %3")
+                              .arg(phase(), french.toString(done),
+                                   french.toString(total_.cocktails)));
+            else
+                progress_(QStringLiteral("%1 : table %2, %3 enregistrements")
+                              .arg(phase(), table_, french.toString(done)));
         }
     }
 
@@ -96,6 +108,7 @@ private:
     QString phase() const { return reading_now_ ? reading_ : writing_; }
     const Progress& progress_;
     QString writing_, reading_, table_;
+    Counts total_;
     bool reading_now_ = false;
 };
 
@@ -220,7 +233,8 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
                         .arg(failed, collection_, engineText(e)));
     }
 
-    StepReporter steps(progress, QStringLiteral("Sauvegarde"), QStringLiteral("Vérification"));
+    StepReporter steps(progress, QStringLiteral("Sauvegarde"), QStringLiteral("Vérification"),
+                       expected);
     const auto onLine = [&](const QString& l) { steps.line(l); };
     try {
         say(progress, QStringLiteral("Sauvegarde : structure de la collection"));
@@ -358,7 +372,8 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
     checkBytes(chosen);
     const QString temp = collection_ + QStringLiteral(".restauration");
     QFile::remove(temp); // what an interrupted restore left
-    StepReporter steps(progress, QStringLiteral("Restauration"), QStringLiteral("Restauration"));
+    StepReporter steps(progress, QStringLiteral("Restauration"), QStringLiteral("Restauration"),
+                       chosen.counts);
     try {
         db::restoreDatabase(chosen.file, temp, login_, [&](const QString& l) { steps.line(l); });
         say(progress, QStringLiteral("Restauration : comptage des familles et des cocktails"));

@@ -143,8 +143,15 @@ private slots:
     void initTestCase()
     {
         const QString path = makeCollection(bigDir_, 1, 2000, 16 * 1024);
-        big_ = backups::Manager(path, kLogin).backUp();
+        QStringList steps;
+        big_ = backups::Manager(path, kLogin).backUp([&](const QString& s) { steps << s; });
         QCOMPARE(big_.counts, (Counts{1, 2000}));
+        // the rows done, against the collection's numbers
+        const QLocale french(QLocale::French, QLocale::France);
+        for (const QString& phase : {"Sauvegarde", "Vérification"})
+            QVERIFY2(steps.contains(QStringLiteral("%1 : %2 cocktails sur %2")
+                                        .arg(phase, french.toString(2000))),
+                     qPrintable(steps.join('\n')));
     }
 
     void backupIsMadeAndVerified()

@@ -68,7 +68,8 @@ void runService(const QString& database, const ServiceLogin& login, const Servic
             client.util()->getXpbBuilder(st, Firebird::IXpbBuilder::SPB_START, nullptr, 0);
         XpbGuard guard{spb};
         describeAction(st, spb);
-        spb->insertTag(st, isc_spb_verbose);
+        // verbose, with the count of rows every 5,000 rows
+        spb->insertInt(st, isc_spb_verbint, 5000);
         service->start(st, spb->getBufferLength(st), spb->getBuffer(st));
     });
 

@@ -5,8 +5,9 @@
 // backed up consistently, in one snapshot, while it stays open.
 //
 // The service's report comes back line by line, as gbak prints it with its
-// verbose option; each line is handed to the caller as it arrives, so a
-// window can show the step reached.
+// verbose option (with the number of rows done every 5,000 rows); each line
+// is handed to the caller as it arrives, so a window can show the step
+// reached.
 #pragma once
 
 #include <functional>
