@@ -301,6 +301,12 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
 
 void Manager::removeUnkept(const QString& spare)
 {
+    // numbers whose backup never got its name (a run ended between the two)
+    const QDir dir(folder());
+    for (const QString& name : dir.entryList({QStringLiteral("Sauvegarde *.fbk") + kInfoSuffix},
+                                             QDir::Files))
+        if (!QFileInfo::exists(dir.filePath(name.chopped(kInfoSuffix.size()))))
+            QFile::remove(dir.filePath(name));
     const QList<Backup> all = list();
     QList<QDateTime> taken;
     for (const Backup& b : all)

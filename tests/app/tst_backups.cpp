@@ -281,6 +281,9 @@ private slots:
         QCOMPARE(leftovers(program.path), QStringList());
 
         manager.replaceFile = backups::Manager(program.path, kLogin).replaceFile;
+        // numbers left without their backup by a run that ended between the two
+        QVERIFY(QFile::copy(manager.folder() + "/Sauvegarde 2024-03-01 10h00m00.fbk.info",
+                            manager.folder() + "/Sauvegarde 2025-01-01 10h00m00.fbk.info"));
         const backups::Backup b = manager.backUp();
         // the 10 newest (the new one, 9 of March 2024); no month of the last
         // twelve but this one has any
@@ -288,6 +291,7 @@ private slots:
         QCOMPARE(kept.size(), 10);
         QCOMPARE(kept.first().file, b.file);
         QCOMPARE(QFileInfo(kept.last().file).fileName(), "Sauvegarde 2024-03-06 10h00m00.fbk");
+        QCOMPARE(QDir(manager.folder()).entryList(QDir::Files).size(), 20);
     }
 
     void damagedBackupIsRefused_data()
