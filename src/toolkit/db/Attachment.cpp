@@ -91,8 +91,8 @@ void Attachment::connect(const QString& path, const QString& user, const QString
     if (!pending->done.wait_for(lock, wait, [&] { return pending->finished; })) {
         pending->abandoned = true;
         client.attachAbandoned();
-        throw Error(QStringLiteral("lock time-out on wait for \"%1\": another process keeps the "
-                                   "collection's lock files")
+        throw Error(QStringLiteral("La collection %1 est utilisée par un autre programme : ses "
+                                   "fichiers de verrou restent pris.")
                         .arg(path)
                         .toStdString(),
                     isc_lock_timeout);
