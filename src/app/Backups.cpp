@@ -64,7 +64,7 @@ void renameOver(const QString& from, const QString& to)
     // rename(2) replaces the target in one step: there is never a moment
     // without a whole file under the name.
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw Error(QStringLiteral("Impossible de renommer %1 en %2 : %3")
+        throw Error(QStringLiteral("Impossible de renommer %1 en %2 : %3.")
                         .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
@@ -229,7 +229,8 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
         say(progress, QStringLiteral("Comptage des familles et des cocktails"));
         expected = countsOf(collection_, login_);
     } catch (const std::exception& e) {
-        throw Error(QStringLiteral("%1 : impossible de lire la collection %2 (%3).")
+        throw Error(QStringLiteral("%1 : impossible de lire la collection %2. Les sauvegardes "
+                                   "précédentes sont conservées.\n\n%3")
                         .arg(failed, collection_, engineText(e)));
     }
 
@@ -241,8 +242,8 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
         db::backupDatabase(collection_, part, login_, onLine);
     } catch (const std::exception& e) {
         QFile::remove(part);
-        throw Error(QStringLiteral("%1 : impossible d'écrire %2 (%3). Les sauvegardes "
-                                   "précédentes sont conservées.")
+        throw Error(QStringLiteral("%1 : impossible d'écrire %2. Les sauvegardes précédentes "
+                                   "sont conservées.\n\n%3")
                         .arg(failed, part, engineText(e)));
     }
 
@@ -250,7 +251,7 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
         QTemporaryDir check(dir + QStringLiteral("/.verification-XXXXXX"));
         if (!check.isValid())
             throw Error(
-                QStringLiteral("impossible de créer un fichier temporaire dans %1").arg(dir));
+                QStringLiteral("Impossible de créer un fichier temporaire dans %1.").arg(dir));
         const QString restored = check.filePath(QStringLiteral("verification.gdb"));
         say(progress, QStringLiteral("Vérification : lecture de la sauvegarde"));
         try {
@@ -259,11 +260,11 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
             b.counts = countsOf(restored, login_);
         } catch (const db::Error& e) {
             throw Error(
-                QStringLiteral("la sauvegarde ne peut pas être relue (%1)").arg(engineText(e)));
+                QStringLiteral("Elle ne peut pas être relue. %1").arg(engineText(e)));
         }
         if (b.counts != expected)
-            throw Error(QStringLiteral("elle contient %1 familles et %2 cocktails, la collection "
-                                       "%3 familles et %4 cocktails")
+            throw Error(QStringLiteral("Elle contient %1 familles et %2 cocktails, la collection "
+                                       "%3 familles et %4 cocktails.")
                             .arg(b.counts.families)
                             .arg(b.counts.cocktails)
                             .arg(expected.families)
@@ -290,8 +291,9 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
         }
     } catch (const std::exception& e) {
         QFile::remove(part);
-        throw Error(QStringLiteral("La sauvegarde du %1 n'a pas pu être vérifiée : %2. Elle n'est "
-                                   "pas gardée ; les sauvegardes précédentes sont conservées.")
+        throw Error(QStringLiteral("La sauvegarde du %1 n'a pas pu être vérifiée : elle n'est "
+                                   "pas gardée ; les sauvegardes précédentes sont conservées."
+                                   "\n\n%2")
                         .arg(dateText(b.taken), engineText(e)));
     }
 
@@ -385,14 +387,14 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
         say(progress, QStringLiteral("Restauration : comptage des familles et des cocktails"));
         const Counts got = countsOf(temp, login_);
         if (got != chosen.counts)
-            throw Error(QStringLiteral("elle donne %1 familles et %2 cocktails au lieu de %3 et %4")
+            throw Error(QStringLiteral("Elle donne %1 familles et %2 cocktails au lieu de %3 et %4.")
                             .arg(got.families)
                             .arg(got.cocktails)
                             .arg(chosen.counts.families)
                             .arg(chosen.counts.cocktails));
     } catch (const std::exception& e) {
         QFile::remove(temp);
-        throw Error(QStringLiteral("La sauvegarde du %1 n'a pas pu être restaurée dans %2 : %3. %4")
+        throw Error(QStringLiteral("La sauvegarde du %1 n'a pas pu être restaurée dans %2. %4\n\n%3")
                         .arg(dateText(chosen.taken), temp, engineText(e), unchanged));
     }
 
@@ -408,7 +410,7 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
             reopenCollection();
         } catch (...) {
         }
-        throw Error(QStringLiteral("Impossible de fermer la collection pour la remplacer : %1. %2")
+        throw Error(QStringLiteral("Impossible de fermer la collection pour la remplacer. %2\n\n%1")
                         .arg(engineText(e), unchanged));
     }
     QFile::remove(previous);
@@ -427,7 +429,7 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
         QFile::remove(previous);
         QFile::remove(temp);
         reopenCollection();
-        throw Error(QStringLiteral("Impossible de remplacer la collection : %1. %2")
+        throw Error(QStringLiteral("Impossible de remplacer la collection. %2\n\n%1")
                         .arg(engineText(e), unchanged));
     }
     try {
@@ -436,8 +438,8 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
         const QString why = engineText(e);
         renameOver(previous, collection_);
         reopenCollection();
-        throw Error(QStringLiteral("La collection restaurée n'a pas pu être ouverte (%1) : la "
-                                   "collection d'avant a été remise en place.")
+        throw Error(QStringLiteral("La collection restaurée n'a pas pu être ouverte : la "
+                                   "collection d'avant a été remise en place.\n\n%1")
                         .arg(why));
     }
     QFile::remove(previous);

@@ -466,9 +466,9 @@ void TFrmMain::Restaurerunesauvegarde1Click()
     } catch (const std::exception& e) {
         if (!DM->IBDatabase.connected()) {
             // the collection could be neither replaced nor opened again
-            ui::showError(QString::fromUtf8(e.what()) +
-                          QStringLiteral(" La collection n'a pas pu être rouverte : relancez "
-                                         "Brimvale."));
+            ui::showError(QStringLiteral("La collection n'a pas pu être rouverte : relancez "
+                                         "Brimvale.\n\n") +
+                          QString::fromUtf8(e.what()));
             return;
         }
         ui::showError(QString::fromUtf8(e.what()));

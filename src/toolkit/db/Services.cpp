@@ -13,6 +13,9 @@ namespace db {
 
 namespace {
 
+const std::string kMalformed =
+    QStringLiteral("La réponse du gestionnaire de services du moteur est illisible.").toStdString();
+
 struct XpbGuard {
     Firebird::IXpbBuilder* b;
     ~XpbGuard() { b->dispose(); }
@@ -97,10 +100,10 @@ void runService(const QString& database, const ServiceLogin& login, const Servic
                 break;
             }
             if (tag == isc_info_data_not_ready) continue;
-            if (end - p < 2) throw Error("Malformed reply of the services manager");
+            if (end - p < 2) throw Error(kMalformed);
             const unsigned length = unsigned(p[0]) | (unsigned(p[1]) << 8);
             p += 2;
-            if (length > unsigned(end - p)) throw Error("Malformed reply of the services manager");
+            if (length > unsigned(end - p)) throw Error(kMalformed);
             if (tag == isc_info_svc_line) {
                 if (length == 0 && partial.isEmpty()) {
                     finished = true;
@@ -121,8 +124,9 @@ void runService(const QString& database, const ServiceLogin& login, const Servic
         if (truncated) continue; // the rest of the line comes with the next call
     }
     if (!complete)
-        throw Error(("The service stopped before the end of its work: " +
-                     lastLines.join(QLatin1String(" / ")))
+        throw Error(QStringLiteral("Le moteur s'est arrêté avant la fin du travail.\n\nDétail "
+                                   "du moteur : %1")
+                        .arg(lastLines.join(QLatin1String(" / ")))
                         .toStdString());
 }
 
