@@ -19,7 +19,11 @@ constexpr int kPartCount = 5;
 constexpr char16_t kSeparator = u'\x1F';
 
 // What the stored text may hold at most, in characters (Windows-1252 bytes).
-constexpr int kMaxText = 32000;
+constexpr int kMaxText = 1000000;
+// Of which the first ones are stored in the row (TEXTE), the rest in a blob
+// (SUITE). The engine unpacks a row to its declared width: a narrow column
+// reads quickly, and most cocktails fit it.
+constexpr int kStoredInRow = 2000;
 
 // Reads rich-text bodies to plain text; one document, reused.
 class PlainText {

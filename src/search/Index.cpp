@@ -35,6 +35,16 @@ qint64 key(double id)
     return qint64(id);
 }
 
+// The stored text of a RECHERCHE row: TEXTE, then SUITE when there is more.
+QByteArray storedText(const db::Statement& s, int column)
+{
+    QByteArray text = text::toCp1252(s.value(column).toString());
+    const db::Value& rest = s.value(column + 1);
+    if (rest.isBlobId())
+        text += s.readBlob(rest.blobId());
+    return text;
+}
+
 const QString kCocktailColumns = QStringLiteral(
     "IDRECETTE, IDFAMILLE, QUALITE, DIFFICULTE, DESCRIPTION, PERSONNES, TXT_ACCOMPAGNEMENT, "
     "INGREDIENTS, PREPARATION");
@@ -176,18 +186,25 @@ void Index::refresh(const Progress& progress)
         loadStored(t);
     std::vector<Change> changes;
     {
+        // A range of the primary key: the engine walks its index from where
+        // the last refresh stopped, and the rows are grouped here.
         db::Statement j(attachment_,
-                        QStringLiteral("select IDRECETTE, max(NUMERO) from RECHERCHE_JOURNAL "
-                                       "where NUMERO > :SEEN and NUMERO <= :TOP "
-                                       "group by IDRECETTE"));
+                        QStringLiteral("select IDRECETTE, NUMERO from RECHERCHE_JOURNAL "
+                                       "where NUMERO > :SEEN and NUMERO <= :TOP"));
         j.setParam(QStringLiteral("SEEN"), qint64(std::max<qint64>(0, seen_ - kLateCommits)));
         j.setParam(QStringLiteral("TOP"), top);
         j.execute(t);
+        std::unordered_map<qint64, size_t> at;
         while (j.fetch()) {
             const Change c{j.value(0).toDouble(), j.value(1).toInt()};
-            const auto it = applied_.find(key(c.id));
-            if (it == applied_.end() || it->second < c.number)
+            const auto done = applied_.find(key(c.id));
+            if (done != applied_.end() && done->second >= c.number)
+                continue;
+            const auto [it, added] = at.try_emplace(key(c.id), changes.size());
+            if (added)
                 changes.push_back(c);
+            else
+                changes[it->second].number = std::max(changes[it->second].number, c.number);
         }
     }
     apply(t, changes, progress);
@@ -219,12 +236,13 @@ void Index::loadStored(db::Transaction& t)
     reset();
     buildingWords_ = true;
     db::Statement s(attachment_, QStringLiteral("select IDRECETTE, IDFAMILLE, QUALITE, "
-                                                "DIFFICULTE, NUMERO, TEXTE from RECHERCHE"));
+                                                "DIFFICULTE, NUMERO, TEXTE, SUITE "
+                                                "from RECHERCHE"));
     s.execute(t);
     while (s.fetch()) {
         const double id = s.value(0).toDouble();
         put(id, s.value(1).toDouble(), int(s.value(2).toInt()), int(s.value(3).toInt()),
-            text::toCp1252(s.value(5).toString()));
+            storedText(s, 5));
         applied_[key(id)] = s.value(4).toInt();
     }
 }
@@ -268,13 +286,13 @@ void Index::applyOne(db::Transaction& t, const Change& change)
     // Someone else may have read it already.
     {
         db::Statement s(attachment_, QStringLiteral("select IDFAMILLE, QUALITE, DIFFICULTE, "
-                                                    "NUMERO, TEXTE from RECHERCHE "
+                                                    "NUMERO, TEXTE, SUITE from RECHERCHE "
                                                     "where IDRECETTE = :K"));
         s.setParam(QStringLiteral("K"), change.id);
         s.execute(t);
         if (s.fetch() && s.value(3).toInt() >= change.number) {
             put(change.id, s.value(0).toDouble(), int(s.value(1).toInt()),
-                int(s.value(2).toInt()), text::toCp1252(s.value(4).toString()));
+                int(s.value(2).toInt()), storedText(s, 4));
             applied_[key(change.id)] = s.value(3).toInt();
             s.close();
             return;
@@ -356,14 +374,17 @@ void Index::store(db::Transaction& t, double id, double family, int quality, int
 {
     db::Statement s(attachment_,
                     QStringLiteral("update or insert into RECHERCHE (IDRECETTE, IDFAMILLE, "
-                                   "QUALITE, DIFFICULTE, NUMERO, TEXTE) values (:K, :F, :Q, "
-                                   ":D, :N, :T) matching (IDRECETTE)"));
+                                   "QUALITE, DIFFICULTE, NUMERO, TEXTE, SUITE) values (:K, :F, "
+                                   ":Q, :D, :N, :T, :S) matching (IDRECETTE)"));
     s.setParam(QStringLiteral("K"), id);
     s.setParam(QStringLiteral("F"), family);
     s.setParam(QStringLiteral("Q"), quality);
     s.setParam(QStringLiteral("D"), difficulty);
     s.setParam(QStringLiteral("N"), number);
-    s.setParam(QStringLiteral("T"), text);
+    s.setParam(QStringLiteral("T"), text.left(kStoredInRow));
+    s.setParam(QStringLiteral("S"), text.size() > kStoredInRow
+                                        ? db::Value(text.mid(kStoredInRow))
+                                        : db::Value());
     try {
         s.execute(t);
     } catch (const db::Error&) {

@@ -15,13 +15,13 @@ QStringList schemaStatements()
                        "  QUALITE SMALLINT,\n"
                        "  DIFFICULTE SMALLINT,\n"
                        "  NUMERO BIGINT NOT NULL,\n"
-                       "  TEXTE VARCHAR(32000),\n"
+                       "  TEXTE VARCHAR(2000),\n"
+                       "  SUITE BLOB SUB_TYPE 1,\n"
                        "  CONSTRAINT PK_RECHERCHE PRIMARY KEY (IDRECETTE))"),
         QStringLiteral("CREATE TABLE RECHERCHE_JOURNAL (\n"
                        "  NUMERO BIGINT NOT NULL,\n"
                        "  IDRECETTE DOUBLE PRECISION NOT NULL,\n"
                        "  CONSTRAINT PK_RECHERCHE_JOURNAL PRIMARY KEY (NUMERO))"),
-        QStringLiteral("CREATE INDEX IDX_RECHERCHE_JOURNAL_RECETTE ON RECHERCHE_JOURNAL (IDRECETTE)"),
         QStringLiteral("CREATE GENERATOR GEN_RECHERCHE_JOURNAL"),
         // Only inserts, each with its own number: two writers never wait on
         // each other here, and a snapshot transaction that stores a cocktail

@@ -21,9 +21,9 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
 
 using forms::place;
 using ui::Anchor;
@@ -72,6 +72,28 @@ public:
         painter->restore();
     }
 };
+
+// The text of the context line without its marks (the context holds only
+// spans, bold and the escaped characters).
+QString plainOf(const QString& html)
+{
+    QString out;
+    out.reserve(html.size());
+    bool inTag = false;
+    for (QChar c : html) {
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>')
+            inTag = false;
+        else if (!inTag)
+            out += c;
+    }
+    out.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    out.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    out.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    out.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return out;
+}
 
 QStringList typedWords(const QString& text)
 {
@@ -146,6 +168,9 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     BtnModifier = button("BtnModifier", 104, QStringLiteral("&Modifier"),
                          QStringLiteral("Modification du cocktail sélectionné"),
                          &W::BtnModifierClick);
+    BtnReindexer = button("BtnReindexer", 424, QStringLiteral("&Réindexer"),
+                          QStringLiteral("Relire tous les cocktails pour la recherche"),
+                          &W::BtnReindexerClick);
     BtnFermer = button("BtnFermer", 456, QStringLiteral("&Fermer"),
                        QStringLiteral("Fermer la fenêtre"), &W::BtnFermerClick);
 
@@ -160,6 +185,7 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     ui::setAnchors(ListeResultats, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
     ui::setAnchors(BtnVisualiser, Anchor::Top | Anchor::Right);
     ui::setAnchors(BtnModifier, Anchor::Top | Anchor::Right);
+    ui::setAnchors(BtnReindexer, Anchor::Bottom | Anchor::Right);
     ui::setAnchors(BtnFermer, Anchor::Bottom | Anchor::Right);
 
     // The index is read now (all of it the first time in this run).
@@ -247,7 +273,7 @@ void TFrmRecherche::fill(const QStringList& words)
         item->setText(ColDifficulte, index.difficultyText(index.difficulty(slot)));
         const QString html = index.context(slot, words);
         item->setData(ColContexte, kRichRole, html);
-        item->setText(ColContexte, QTextDocumentFragment::fromHtml(html).toPlainText());
+        item->setText(ColContexte, plainOf(html));
         rows_.push_back({index.cocktailId(slot), index.familyId(slot)});
         if (keep != 0 && index.cocktailId(slot) == keep)
             again = item;
@@ -327,6 +353,18 @@ void TFrmRecherche::BtnModifierClick()
         return;
     browsing::modifyCocktail(this);
     Timer1Timer(); // the list follows what the card stored
+}
+
+void TFrmRecherche::BtnReindexerClick()
+{
+    std::unique_ptr<TFrmProgression> progress;
+    search::indexOf(DM->IBDatabase).rebuild([&](int done, int total) {
+        if (!progress)
+            progress = std::make_unique<TFrmProgression>(this);
+        progress->step(done, total);
+    });
+    progress.reset();
+    fill(typedWords(EditRecherche->text()));
 }
 
 void TFrmRecherche::BtnFermerClick()

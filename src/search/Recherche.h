@@ -38,6 +38,7 @@ public:
     QTreeWidget* ListeResultats;
     TMyButton* BtnVisualiser;
     TMyButton* BtnModifier;
+    TMyButton* BtnReindexer;
     TMyButton* BtnFermer;
     QTimer* Timer1;
 
@@ -45,6 +46,7 @@ public:
     void Timer1Timer(); // the pause is over: the list follows the field
     void BtnVisualiserClick();
     void BtnModifierClick();
+    void BtnReindexerClick();
     void BtnFermerClick();
 
     // The cocktail (IDRECETTE) and family of each row shown.

@@ -231,6 +231,7 @@ private slots:
         // Nothing typed, no cocktail chosen: the beep.
         row("FrmRecherche", Qt::Key_V, "BtnVisualiser, beep");
         row("FrmRecherche", Qt::Key_M, "BtnModifier, beep");
+        row("FrmRecherche", Qt::Key_R, "BtnReindexer");
         row("FrmRecherche", Qt::Key_F, "BtnFermer");
     }
     void keyRunsOneCommand()

@@ -6,7 +6,9 @@
 
 #include "card/FicheRecettes.h"
 #include "controls/MyButton.h"
+#include "search/Index.h"
 #include "search/Recherche.h"
+#include "toolkit/db/Statement.h"
 #include "support/FakeUi.h"
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
@@ -180,6 +182,29 @@ private slots:
         QCOMPARE(s.fake.dialogs, QStringList{"FrmFicheRecettes"});
         QCOMPARE(column(w.ListeResultats, kNom), QStringList{"Kir impérial"});
         QCOMPARE(w.cocktailAt(0), s.keys.kir);
+    }
+
+    // The stored texts are derived data: "Réindexer" reads every cocktail
+    // again, whatever became of them.
+    void reindexRepairs()
+    {
+        Scene s;
+        {
+            search::Index(DM->IBDatabase).refresh(); // texts stored
+            db::Transaction tr;
+            tr.start(DM->IBDatabase);
+            db::Statement u(DM->IBDatabase, "update RECHERCHE set TEXTE = 'Faux' where "
+                                            "IDRECETTE = :K");
+            u.setParam("K", s.keys.kir);
+            u.execute(tr);
+            tr.commit();
+        }
+        TFrmRecherche w(nullptr);
+        w.show();
+        type(w, QStringLiteral("kir"));
+        QCOMPARE(w.ListeResultats->topLevelItemCount(), 0);
+        QTest::mouseClick(w.BtnReindexer, Qt::LeftButton);
+        QCOMPARE(column(w.ListeResultats, kNom), QStringList{"Kir royal"});
     }
 
     void nothingChosenBeeps()

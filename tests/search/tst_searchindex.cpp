@@ -219,15 +219,25 @@ private slots:
                  qPrintable(stored));
         QVERIFY(!stored.contains(QStringLiteral("rtf")));
 
+        // a long text: its end goes to the blob beside the row
+        QString longer;
+        while (longer.size() < 5000)
+            longer += QStringLiteral("Remuer longuement. ");
+        fixture::addCocktail(k.aperitifs, {QStringLiteral("Punch"), {}, {}, {},
+                                           longer + QStringLiteral("Servir à Zanzibar.")});
+        index.refresh();
+
         // a new index of this program reads the stored texts, no bodies again
         search::Index again(DM->IBDatabase);
         QCOMPARE(names(again, "creme"), (QStringList{"Crème brûlée martini", "Kir royal"}));
+        QCOMPARE(names(again, "zanzibar"), QStringList{"Punch"});
 
         int reported = 0;
         index.rebuild([&](int, int) { ++reported; });
-        QCOMPARE(index.count(), 3);
+        QCOMPARE(index.count(), 4);
+        QCOMPARE(names(index, "zanzi"), QStringList{"Punch"});
         QCOMPARE(names(index, "oeuf"), QStringList{"Flip au cognac"});
-        QCOMPARE(now("select count(*) from RECHERCHE").toInt(), qint64(3));
+        QCOMPARE(now("select count(*) from RECHERCHE").toInt(), qint64(4));
     }
 
     void lookupsAndContext()
