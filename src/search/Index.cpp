@@ -75,6 +75,11 @@ class Bits {
 public:
     explicit Bits(size_t n) : words_((n + 63) / 64, 0) {}
     void set(size_t i) { words_[i >> 6] |= quint64(1) << (i & 63); }
+    void assign(const std::vector<quint64>& bits)
+    {
+        std::copy(bits.begin(), bits.begin() + qsizetype(std::min(bits.size(), words_.size())),
+                  words_.begin());
+    }
     bool test(size_t i) const { return (words_[i >> 6] >> (i & 63)) & 1; }
     void operator&=(const Bits& o)
     {
@@ -112,6 +117,7 @@ void Index::reset()
     seen_ = 0;
     entries_.clear();
     dead_ = 0;
+    alive_.clear();
     slotOf_.clear();
     applied_.clear();
     words_.clear();
@@ -399,6 +405,7 @@ void Index::drop(double id)
     if (it == slotOf_.end())
         return;
     entries_[size_t(it->second)].alive = false;
+    alive_[size_t(it->second) >> 6] &= ~(quint64(1) << (it->second & 63));
     entries_[size_t(it->second)].text.clear();
     ++dead_;
     slotOf_.erase(it);
@@ -448,6 +455,9 @@ void Index::put(double id, double family, int quality, int difficulty, QByteArra
             recent_[std::string(w)].push_back(posting);
     }
     slotOf_[key(id)] = int(slot);
+    if (alive_.size() <= slot >> 6)
+        alive_.push_back(0);
+    alive_[slot >> 6] |= quint64(1) << (slot & 63);
     familySlots_[key(family)].push_back(slot);
     entries_.push_back(std::move(e));
 }
@@ -498,8 +508,7 @@ std::vector<int> Index::search(const QStringList& typed, int limit, int* total) 
         return {};
     const size_t n = entries_.size();
     Bits result(n);
-    for (const auto& [id, slot] : slotOf_)
-        result.set(size_t(slot));
+    result.assign(alive_);
     std::vector<Bits> inName;
     inName.reserve(size_t(typed.size()));
     for (const QString& word : typed) {

@@ -115,6 +115,7 @@ private:
     qint64 seen_ = 0; // the journal up to here is in memory
     std::vector<Entry> entries_;
     int dead_ = 0;
+    std::vector<quint64> alive_; // a bit per slot: the cocktail's latest text
     std::unordered_map<qint64, int> slotOf_;
     std::unordered_map<qint64, qint64> applied_; // journal number of each cocktail's text
     // Words: sorted, and those met since (searched as well until the next merge).

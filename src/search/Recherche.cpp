@@ -188,7 +188,9 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     ui::setAnchors(BtnReindexer, Anchor::Bottom | Anchor::Right);
     ui::setAnchors(BtnFermer, Anchor::Bottom | Anchor::Right);
 
-    // The index is read now (all of it the first time in this run).
+    // The index is read now (all of it the first time in this run); a
+    // collection still without one gets it.
+    search::prepareCollection(this, DM->IBDatabase);
     search::refreshShowingProgress(this, search::indexOf(DM->IBDatabase));
     EditRecherche->setFocus();
 }
