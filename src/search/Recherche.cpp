@@ -110,7 +110,7 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     using W = TFrmRecherche;
     setObjectName(QStringLiteral("FrmRecherche"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    MyPanel1 = forms::setUpWindow(*this, QStringLiteral("Rechercher"), {800, 500}, false);
+    MyPanel1 = forms::setUpWindow(*this, QStringLiteral("Rechercher"), {960, 520}, false);
     setMinimumSize(560, 300);
 
     MyLabel1 = place(new TMyLabel(MyPanel1), "MyLabel1", {20, 20, 130, 24});
@@ -118,7 +118,7 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     forms::setTextColor(MyLabel1, kNavy);
     MyLabel1->setCaption(QStringLiteral("Rechercher :"));
 
-    EditRecherche = place(new QLineEdit(MyPanel1), "EditRecherche", {160, 22, 505, 21});
+    EditRecherche = place(new QLineEdit(MyPanel1), "EditRecherche", {160, 22, 645, 21});
     forms::setHint(EditRecherche,
                    QStringLiteral("Un ou plusieurs mots : le début de chaque mot suffit, sans "
                                   "tenir compte des accents ni des majuscules"));
@@ -126,10 +126,12 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     EditRecherche->installEventFilter(this);
     connect(EditRecherche, &QLineEdit::textChanged, this, &W::EditRechercheChange);
 
-    LblNombre = place(new TMyLabel(MyPanel1), "LblNombre", {160, 50, 505, 16});
+    LblNombre = place(new TMyLabel(MyPanel1), "LblNombre", {160, 50, 645, 16});
     forms::setTextColor(LblNombre, kNavy);
 
-    ListeResultats = place(new QTreeWidget(MyPanel1), "ListeResultats", {20, 72, 645, 408});
+    ListeResultats = place(new QTreeWidget(MyPanel1), "ListeResultats", {20, 72, 785, 428});
+    // Regular weight, so that the matched words in bold stand out.
+    ListeResultats->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 11));
     ListeResultats->setRootIsDecorated(false);
     ListeResultats->setUniformRowHeights(true);
     ListeResultats->setAllColumnsShowFocus(true);
@@ -140,8 +142,8 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
                                      QStringLiteral("Contexte")});
     ListeResultats->header()->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 11, true));
     ListeResultats->header()->setStretchLastSection(true);
-    for (auto [column, width] : {std::pair{ColNom, 170}, {ColFamille, 120}, {ColQualite, 70},
-                                 {ColDifficulte, 90}})
+    for (auto [column, width] : {std::pair{ColNom, 170}, {ColFamille, 140}, {ColQualite, 70},
+                                 {ColDifficulte, 110}})
         ListeResultats->setColumnWidth(column, width);
     {
         // The colours of the management window's cocktail list.
@@ -157,7 +159,7 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
 
     auto button = [&](const char* name, int top, const QString& caption, const QString& hint,
                       void (W::*handler)()) {
-        auto* b = place(new TMyButton(MyPanel1), name, {690, top, 80, 24});
+        auto* b = place(new TMyButton(MyPanel1), name, {840, top, 80, 24});
         b->setCaption(caption);
         b->setToolTip(hint);
         connect(b, &TMyControl::clicked, this, handler);
@@ -168,10 +170,10 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     BtnModifier = button("BtnModifier", 104, QStringLiteral("&Modifier"),
                          QStringLiteral("Modification du cocktail sélectionné"),
                          &W::BtnModifierClick);
-    BtnReindexer = button("BtnReindexer", 424, QStringLiteral("&Réindexer"),
+    BtnReindexer = button("BtnReindexer", 444, QStringLiteral("&Réindexer"),
                           QStringLiteral("Relire tous les cocktails pour la recherche"),
                           &W::BtnReindexerClick);
-    BtnFermer = button("BtnFermer", 456, QStringLiteral("&Fermer"),
+    BtnFermer = button("BtnFermer", 476, QStringLiteral("&Fermer"),
                        QStringLiteral("Fermer la fenêtre"), &W::BtnFermerClick);
 
     Timer1 = new QTimer(this);
