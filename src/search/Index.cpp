@@ -188,6 +188,14 @@ void Index::refresh(const Progress& progress)
             top = g.value(0).toInt();
         g.close();
     }
+    struct Release {
+        Index* index;
+        ~Release()
+        {
+            for (auto& p : index->prepared_)
+                p.reset();
+        }
+    } release{this};
     if (!loaded_)
         loadStored(t);
     std::vector<Change> changes;
@@ -291,9 +299,7 @@ void Index::applyOne(db::Transaction& t, const Change& change)
 {
     // Someone else may have read it already.
     {
-        db::Statement s(attachment_, QStringLiteral("select IDFAMILLE, QUALITE, DIFFICULTE, "
-                                                    "NUMERO, TEXTE, SUITE from RECHERCHE "
-                                                    "where IDRECETTE = :K"));
+        db::Statement& s = prepared(StoredRow);
         s.setParam(QStringLiteral("K"), change.id);
         s.execute(t);
         if (s.fetch() && s.value(3).toInt() >= change.number) {
@@ -305,8 +311,7 @@ void Index::applyOne(db::Transaction& t, const Change& change)
         }
         s.close();
     }
-    db::Statement r(attachment_, QStringLiteral("select %1 from RECETTES where IDRECETTE = :K")
-                                     .arg(kCocktailColumns));
+    db::Statement& r = prepared(CocktailRow);
     r.setParam(QStringLiteral("K"), change.id);
     r.execute(t);
     if (r.fetch()) {
@@ -319,8 +324,7 @@ void Index::applyOne(db::Transaction& t, const Change& change)
         put(change.id, family, quality, difficulty, text::toCp1252(text));
     } else {
         try {
-            db::Statement d(attachment_,
-                            QStringLiteral("delete from RECHERCHE where IDRECETTE = :K"));
+            db::Statement& d = prepared(DeleteRow);
             d.setParam(QStringLiteral("K"), change.id);
             d.execute(t);
         } catch (const db::Error&) {
@@ -361,7 +365,7 @@ void Index::applyMany(db::Transaction& t, const std::vector<Change>& changes,
             progress(done, total);
     }
     // What the pass did not meet is gone.
-    db::Statement d(attachment_, QStringLiteral("delete from RECHERCHE where IDRECETTE = :K"));
+    db::Statement& d = prepared(DeleteRow);
     for (const auto& [id, number] : wanted) {
         d.setParam(QStringLiteral("K"), double(id));
         try {
@@ -378,10 +382,7 @@ void Index::applyMany(db::Transaction& t, const std::vector<Change>& changes,
 void Index::store(db::Transaction& t, double id, double family, int quality, int difficulty,
                   qint64 number, const QString& text)
 {
-    db::Statement s(attachment_,
-                    QStringLiteral("update or insert into RECHERCHE (IDRECETTE, IDFAMILLE, "
-                                   "QUALITE, DIFFICULTE, NUMERO, TEXTE, SUITE) values (:K, :F, "
-                                   ":Q, :D, :N, :T, :S) matching (IDRECETTE)"));
+    db::Statement& s = prepared(StoreRow);
     s.setParam(QStringLiteral("K"), id);
     s.setParam(QStringLiteral("F"), family);
     s.setParam(QStringLiteral("Q"), quality);
@@ -397,6 +398,26 @@ void Index::store(db::Transaction& t, double id, double family, int quality, int
         // Another reader is writing the same row at this moment: its text
         // is as good as this one. The memory is up to date either way.
     }
+}
+
+db::Statement& Index::prepared(Prepared which)
+{
+    static const char* const sql[kPreparedCount] = {
+        "select IDFAMILLE, QUALITE, DIFFICULTE, NUMERO, TEXTE, SUITE from RECHERCHE "
+        "where IDRECETTE = :K",
+        nullptr, // the cocktail's columns, below
+        "update or insert into RECHERCHE (IDRECETTE, IDFAMILLE, QUALITE, DIFFICULTE, NUMERO, "
+        "TEXTE, SUITE) values (:K, :F, :Q, :D, :N, :T, :S) matching (IDRECETTE)",
+        "delete from RECHERCHE where IDRECETTE = :K",
+    };
+    std::unique_ptr<db::Statement>& slot = prepared_[which];
+    if (!slot)
+        slot = std::make_unique<db::Statement>(
+            attachment_, which == CocktailRow
+                             ? QStringLiteral("select %1 from RECETTES where IDRECETTE = :K")
+                                   .arg(kCocktailColumns)
+                             : QString::fromLatin1(sql[which]));
+    return *slot;
 }
 
 void Index::drop(double id)

@@ -107,6 +107,12 @@ private:
                qint64 number, const QString& text);
     void put(double id, double family, int quality, int difficulty, QByteArray text);
     void drop(double id);
+    // The statements a refresh runs once per cocktail, prepared once per
+    // refresh (preparing costs more than running them) and released at its
+    // end, so that none outlives the connection.
+    enum Prepared { StoredRow, CocktailRow, StoreRow, DeleteRow, kPreparedCount };
+    db::Statement& prepared(Prepared which);
+    std::unique_ptr<db::Statement> prepared_[kPreparedCount];
     void finishWords();
 
     db::Attachment& attachment_;
