@@ -197,7 +197,7 @@ void Index::refresh(const Progress& progress)
         }
     } release{this};
     if (!loaded_)
-        loadStored(t);
+        loadStored(t, progress);
     std::vector<Change> changes;
     {
         // A range of the primary key: the engine walks its index from where
@@ -245,10 +245,20 @@ void Index::rebuild(const Progress& progress)
     refresh(progress);
 }
 
-void Index::loadStored(db::Transaction& t)
+void Index::loadStored(db::Transaction& t, const Progress& progress)
 {
     reset();
     buildingWords_ = true;
+    // A large collection takes seconds to read: say how far it is.
+    int total = 0;
+    if (progress) {
+        db::Statement c(attachment_, QStringLiteral("select count(*) from RECHERCHE"));
+        c.execute(t);
+        total = c.fetch() ? int(c.value(0).toInt()) : 0;
+        c.close();
+    }
+    const bool report = total > kLongRefresh * 30;
+    int done = 0;
     db::Statement s(attachment_, QStringLiteral("select IDRECETTE, IDFAMILLE, QUALITE, "
                                                 "DIFFICULTE, NUMERO, TEXTE, SUITE "
                                                 "from RECHERCHE"));
@@ -258,6 +268,8 @@ void Index::loadStored(db::Transaction& t)
         put(id, s.value(1).toDouble(), int(s.value(2).toInt()), int(s.value(3).toInt()),
             storedText(s, 5));
         applied_[key(id)] = s.value(4).toInt();
+        if (report && ++done % 2000 == 0)
+            progress(done, total);
     }
 }
 

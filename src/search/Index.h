@@ -95,7 +95,7 @@ private:
 
     void reset();
     void readLookups(db::Transaction& t);
-    void loadStored(db::Transaction& t);
+    void loadStored(db::Transaction& t, const Progress& progress);
     void apply(db::Transaction& t, const std::vector<Change>& changes, const Progress& progress);
     void applyOne(db::Transaction& t, const Change& change);
     void applyMany(db::Transaction& t, const std::vector<Change>& changes,
