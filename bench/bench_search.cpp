@@ -8,20 +8,20 @@
 // Works on a copy of bench_dataset's database (run that one first; it writes
 // /tmp/brimvale-bench-dataset.gdb), /tmp/brimvale-bench-search.gdb, made once
 // and reused (delete it to start again).
+#include "controls/MyCtrls.h"
 #include "data/DataModule.h"
 #include "search/Index.h"
 #include "search/IndexSchema.h"
 #include "search/Recherche.h"
 #include "support/TestDataModule.h"
-#include "controls/MyCtrls.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/ui/Application.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -52,8 +52,7 @@ void ddl(const QString& sql)
 void BM_BuildIndex(benchmark::State& state)
 {
     module();
-    if (!search::hasSchema(DM->IBDatabase))
-        search::createSchema(DM->IBDatabase);
+    if (!search::hasSchema(DM->IBDatabase)) search::createSchema(DM->IBDatabase);
     search::Index& index = search::indexOf(DM->IBDatabase);
     for (auto _ : state)
         index.rebuild();
@@ -92,9 +91,9 @@ void BM_SearchTwoWords(benchmark::State& state)
         window.Timer1Timer();
         window.ListeResultats->viewport()->repaint();
     }
-    if (window.ListeResultats->topLevelItemCount() == 0)
-        state.SkipWithError("nothing found");
-    state.SetLabel(QStringLiteral("\"%1\": %2").arg(typed, window.LblNombre->caption()).toStdString());
+    if (window.ListeResultats->topLevelItemCount() == 0) state.SkipWithError("nothing found");
+    state.SetLabel(
+        QStringLiteral("\"%1\": %2").arg(typed, window.LblNombre->caption()).toStdString());
 }
 BENCHMARK(BM_SearchTwoWords)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 

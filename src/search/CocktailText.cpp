@@ -17,8 +17,7 @@ PlainText::~PlainText()
 
 QString PlainText::operator()(const QByteArray& body)
 {
-    if (body.isEmpty())
-        return {};
+    if (body.isEmpty()) return {};
     try {
         rtf::read(body, *document_);
     } catch (const rtf::Error&) {
@@ -58,10 +57,8 @@ QString joinParts(const QStringList& parts)
 {
     QString out;
     for (int i = 0; i < kPartCount; ++i) {
-        if (i > 0)
-            out += QChar(kSeparator);
-        if (i < parts.size())
-            out += storable(parts[i]);
+        if (i > 0) out += QChar(kSeparator);
+        if (i < parts.size()) out += storable(parts[i]);
     }
     out.truncate(kMaxText);
     return out;

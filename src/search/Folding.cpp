@@ -29,8 +29,7 @@ QString foldChar(QChar c)
     default:
         break;
     }
-    if (!c.isLetterOrNumber())
-        return QString(QChar(u' '));
+    if (!c.isLetterOrNumber()) return QString(QChar(u' '));
     QChar base = c;
     const QString decomposed = c.decomposition();
     // Canonical and compatibility forms alike: "é" is e + accent, "ﬁ" is "fi",
@@ -38,10 +37,8 @@ QString foldChar(QChar c)
     if (!decomposed.isEmpty()) {
         QString out;
         for (QChar d : decomposed)
-            if (d.isLetterOrNumber())
-                out += foldChar(d);
-        if (!out.isEmpty())
-            return out;
+            if (d.isLetterOrNumber()) out += foldChar(d);
+        if (!out.isEmpty()) return out;
     }
     return QString(base.toLower());
 }
@@ -65,8 +62,7 @@ QStringList words(QStringView text)
             }
         }
     }
-    if (!current.isEmpty())
-        out << current;
+    if (!current.isEmpty()) out << current;
     return out;
 }
 
@@ -85,8 +81,7 @@ struct ByteTable {
             int n = 0;
             for (QChar x : f) {
                 const int out = isWordChar(x) ? text::cp1252Byte(x) : -1;
-                if (out > 0 && n < 2)
-                    folded[size_t(b)][size_t(n++)] = char(out);
+                if (out > 0 && n < 2) folded[size_t(b)][size_t(n++)] = char(out);
             }
         }
     }
@@ -112,8 +107,7 @@ QByteArray foldBytes(QByteArrayView bytes)
             *p++ = ' ';
         } else {
             *p++ = f[0];
-            if (f[1] != 0)
-                *p++ = f[1];
+            if (f[1] != 0) *p++ = f[1];
         }
     }
     out.truncate(p - out.data());
@@ -124,8 +118,7 @@ QByteArray wordBytes(const QString& foldedWord)
 {
     qsizetype bad = -1;
     QByteArray bytes = text::toCp1252(foldedWord, &bad);
-    if (bad >= 0)
-        return {};
+    if (bad >= 0) return {};
     return bytes;
 }
 
@@ -152,8 +145,7 @@ QList<Span> matches(QStringView text, const QStringList& words)
         }
         qsizetype best = 0;
         for (const QString& w : words)
-            if (w.size() > best && QStringView(folded).mid(i).startsWith(w))
-                best = w.size();
+            if (w.size() > best && QStringView(folded).mid(i).startsWith(w)) best = w.size();
         if (best == 0) {
             ++i;
             continue;
@@ -176,8 +168,7 @@ bool matchesAll(QStringView text, const QStringList& words)
                 found = true;
                 break;
             }
-        if (!found)
-            return false;
+        if (!found) return false;
     }
     return true;
 }

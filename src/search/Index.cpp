@@ -8,9 +8,9 @@
 #include "toolkit/db/Transaction.h"
 #include "toolkit/text/Codepage.h"
 
+#include <algorithm>
 #include <QObject>
 #include <QPointer>
-#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
@@ -40,8 +40,7 @@ QByteArray storedText(const db::Statement& s, int column)
 {
     QByteArray text = text::toCp1252(s.value(column).toString());
     const db::Value& rest = s.value(column + 1);
-    if (rest.isBlobId())
-        text += s.readBlob(rest.blobId());
+    if (rest.isBlobId()) text += s.readBlob(rest.blobId());
     return text;
 }
 
@@ -61,8 +60,7 @@ void collectWords(const QByteArray& folded, bool inName,
         const char* start = p;
         while (p < end && *p != ' ')
             ++p;
-        if (p > start)
-            out.emplace_back(std::string_view(start, size_t(p - start)), inName);
+        if (p > start) out.emplace_back(std::string_view(start, size_t(p - start)), inName);
     }
 }
 
@@ -174,8 +172,7 @@ void Index::refresh(const Progress& progress)
 {
     // Replaced cocktails leave dead slots behind; past a point the memory is
     // read again from the stored texts, which is quicker than it sounds.
-    if (loaded_ && dead_ > 10000 && dead_ > int(slotOf_.size()))
-        reset();
+    if (loaded_ && dead_ > 10000 && dead_ > int(slotOf_.size())) reset();
     db::Transaction t;
     t.start(attachment_);
     readLookups(t);
@@ -184,8 +181,7 @@ void Index::refresh(const Progress& progress)
         db::Statement g(attachment_, QStringLiteral("select GEN_ID(GEN_RECHERCHE_JOURNAL, 0) "
                                                     "from RDB$DATABASE"));
         g.execute(t);
-        if (g.fetch())
-            top = g.value(0).toInt();
+        if (g.fetch()) top = g.value(0).toInt();
         g.close();
     }
     struct Release {
@@ -196,8 +192,7 @@ void Index::refresh(const Progress& progress)
                 p.reset();
         }
     } release{this};
-    if (!loaded_)
-        loadStored(t, progress);
+    if (!loaded_) loadStored(t, progress);
     std::vector<Change> changes;
     {
         // A range of the primary key: the engine walks its index from where
@@ -212,8 +207,7 @@ void Index::refresh(const Progress& progress)
         while (j.fetch()) {
             const Change c{j.value(0).toDouble(), j.value(1).toInt()};
             const auto done = applied_.find(key(c.id));
-            if (done != applied_.end() && done->second >= c.number)
-                continue;
+            if (done != applied_.end() && done->second >= c.number) continue;
             const auto [it, added] = at.try_emplace(key(c.id), changes.size());
             if (added)
                 changes.push_back(c);
@@ -268,13 +262,11 @@ void Index::loadStored(db::Transaction& t, const Progress& progress)
         put(id, s.value(1).toDouble(), int(s.value(2).toInt()), int(s.value(3).toInt()),
             storedText(s, 5));
         applied_[key(id)] = s.value(4).toInt();
-        if (report && ++done % 2000 == 0)
-            progress(done, total);
+        if (report && ++done % 2000 == 0) progress(done, total);
     }
 }
 
-void Index::apply(db::Transaction& t, const std::vector<Change>& changes,
-                  const Progress& progress)
+void Index::apply(db::Transaction& t, const std::vector<Change>& changes, const Progress& progress)
 {
     if (changes.size() > kScan) {
         buildingWords_ = true;
@@ -284,8 +276,7 @@ void Index::apply(db::Transaction& t, const std::vector<Change>& changes,
         int done = 0;
         for (const Change& c : changes) {
             applyOne(t, c);
-            if (report)
-                progress(++done, int(changes.size()));
+            if (report) progress(++done, int(changes.size()));
         }
     }
     finishWords();
@@ -298,8 +289,7 @@ QString Index::textOf(const db::Statement& row)
     };
     auto body = [&](const char* name) {
         const db::Value v = column(name);
-        if (v.isBlobId())
-            return (*plain_)(row.readBlob(v.blobId()));
+        if (v.isBlobId()) return (*plain_)(row.readBlob(v.blobId()));
         return (*plain_)(v.toBytes());
     };
     return joinParts({column("DESCRIPTION").toString(), column("PERSONNES").toString(),
@@ -315,8 +305,8 @@ void Index::applyOne(db::Transaction& t, const Change& change)
         s.setParam(QStringLiteral("K"), change.id);
         s.execute(t);
         if (s.fetch() && s.value(3).toInt() >= change.number) {
-            put(change.id, s.value(0).toDouble(), int(s.value(1).toInt()),
-                int(s.value(2).toInt()), storedText(s, 4));
+            put(change.id, s.value(0).toDouble(), int(s.value(1).toInt()), int(s.value(2).toInt()),
+                storedText(s, 4));
             applied_[key(change.id)] = s.value(3).toInt();
             s.close();
             return;
@@ -360,8 +350,7 @@ void Index::applyMany(db::Transaction& t, const std::vector<Change>& changes,
     while (r.fetch()) {
         const double id = r.value(0).toDouble();
         const auto it = wanted.find(key(id));
-        if (it == wanted.end())
-            continue;
+        if (it == wanted.end()) continue;
         const QString text = textOf(r);
         const double family = r.value(1).toDouble();
         const int quality = int(r.value(2).toInt());
@@ -371,10 +360,8 @@ void Index::applyMany(db::Transaction& t, const std::vector<Change>& changes,
         applied_[it->first] = it->second;
         wanted.erase(it);
         ++done;
-        if (done % kCommitEvery == 0)
-            t.commitRetaining();
-        if (progress && (done % 50 == 0 || done == total))
-            progress(done, total);
+        if (done % kCommitEvery == 0) t.commitRetaining();
+        if (progress && (done % 50 == 0 || done == total)) progress(done, total);
     }
     // What the pass did not meet is gone.
     db::Statement& d = prepared(DeleteRow);
@@ -386,8 +373,7 @@ void Index::applyMany(db::Transaction& t, const std::vector<Change>& changes,
         }
         drop(double(id));
         applied_[id] = number;
-        if (progress)
-            progress(++done, total);
+        if (progress) progress(++done, total);
     }
 }
 
@@ -401,9 +387,8 @@ void Index::store(db::Transaction& t, double id, double family, int quality, int
     s.setParam(QStringLiteral("D"), difficulty);
     s.setParam(QStringLiteral("N"), number);
     s.setParam(QStringLiteral("T"), text.left(kStoredInRow));
-    s.setParam(QStringLiteral("S"), text.size() > kStoredInRow
-                                        ? db::Value(text.mid(kStoredInRow))
-                                        : db::Value());
+    s.setParam(QStringLiteral("S"),
+               text.size() > kStoredInRow ? db::Value(text.mid(kStoredInRow)) : db::Value());
     try {
         s.execute(t);
     } catch (const db::Error&) {
@@ -435,8 +420,7 @@ db::Statement& Index::prepared(Prepared which)
 void Index::drop(double id)
 {
     const auto it = slotOf_.find(key(id));
-    if (it == slotOf_.end())
-        return;
+    if (it == slotOf_.end()) return;
     entries_[size_t(it->second)].alive = false;
     alive_[size_t(it->second) >> 6] &= ~(quint64(1) << (it->second & 63));
     entries_[size_t(it->second)].text.clear();
@@ -478,18 +462,16 @@ void Index::put(double id, double family, int quality, int difficulty, QByteArra
             building_[std::string(w)].push_back(posting);
             continue;
         }
-        const auto at = std::lower_bound(words_.begin(), words_.end(), w,
-                                         [](const std::string& a, std::string_view b) {
-                                             return std::string_view(a) < b;
-                                         });
+        const auto at = std::lower_bound(
+            words_.begin(), words_.end(), w,
+            [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
         if (at != words_.end() && *at == w)
             postings_[size_t(at - words_.begin())].push_back(posting);
         else
             recent_[std::string(w)].push_back(posting);
     }
     slotOf_[key(id)] = int(slot);
-    if (alive_.size() <= slot >> 6)
-        alive_.push_back(0);
+    if (alive_.size() <= slot >> 6) alive_.push_back(0);
     alive_[slot >> 6] |= quint64(1) << (slot & 63);
     familySlots_[key(family)].push_back(slot);
     entries_.push_back(std::move(e));
@@ -499,14 +481,12 @@ void Index::finishWords()
 {
     // Words met while many were read, and many recent ones, go into the
     // sorted list.
-    if (!buildingWords_ && recent_.size() < 2000)
-        return;
+    if (!buildingWords_ && recent_.size() < 2000) return;
     buildingWords_ = false;
     for (auto& [w, p] : recent_)
         building_[w].insert(building_[w].end(), p.begin(), p.end());
     recent_.clear();
-    if (building_.empty())
-        return;
+    if (building_.empty()) return;
     for (size_t i = 0; i < words_.size(); ++i) {
         auto it = building_.find(words_[i]);
         if (it != building_.end()) {
@@ -535,10 +515,8 @@ void Index::finishWords()
 
 std::vector<int> Index::search(const QStringList& typed, int limit, int* total) const
 {
-    if (total)
-        *total = 0;
-    if (typed.isEmpty() || slotOf_.empty())
-        return {};
+    if (total) *total = 0;
+    if (typed.isEmpty() || slotOf_.empty()) return {};
     const size_t n = entries_.size();
     Bits result(n);
     result.assign(alive_);
@@ -546,22 +524,19 @@ std::vector<int> Index::search(const QStringList& typed, int limit, int* total) 
     inName.reserve(size_t(typed.size()));
     for (const QString& word : typed) {
         const QByteArray bytes = wordBytes(word);
-        if (bytes.isEmpty())
-            return {};
+        if (bytes.isEmpty()) return {};
         const std::string_view w(bytes.constData(), size_t(bytes.size()));
         Bits any(n);
         Bits name(n);
         auto add = [&](const Postings& postings) {
             for (quint32 p : postings) {
                 any.set(p >> 1);
-                if (p & 1)
-                    name.set(p >> 1);
+                if (p & 1) name.set(p >> 1);
             }
         };
-        auto at = std::lower_bound(words_.begin(), words_.end(), w,
-                                   [](const std::string& a, std::string_view b) {
-                                       return std::string_view(a) < b;
-                                   });
+        auto at = std::lower_bound(
+            words_.begin(), words_.end(), w,
+            [](const std::string& a, std::string_view b) { return std::string_view(a) < b; });
         for (; at != words_.end() && startsWith(*at, w); ++at)
             add(postings_[size_t(at - words_.begin())]);
         for (auto r = recent_.lower_bound(std::string(w));
@@ -570,8 +545,7 @@ std::vector<int> Index::search(const QStringList& typed, int limit, int* total) 
         for (const auto& [family, f] : families_) {
             const bool hit = std::any_of(f.words.begin(), f.words.end(),
                                          [&](const std::string& x) { return startsWith(x, w); });
-            if (!hit)
-                continue;
+            if (!hit) continue;
             const auto members = familySlots_.find(family);
             if (members != familySlots_.end())
                 for (quint32 s : members->second)
@@ -592,15 +566,12 @@ std::vector<int> Index::search(const QStringList& typed, int limit, int* total) 
             inNameCount += b.test(slot) ? 1 : 0;
         hits.push_back({int(slot), inNameCount});
     });
-    if (total)
-        *total = int(hits.size());
+    if (total) *total = int(hits.size());
     auto before = [this](const Hit& a, const Hit& b) {
-        if (a.nameWords != b.nameWords)
-            return a.nameWords > b.nameWords;
+        if (a.nameWords != b.nameWords) return a.nameWords > b.nameWords;
         const Entry& x = entries_[size_t(a.slot)];
         const Entry& y = entries_[size_t(b.slot)];
-        if (x.sortKey != y.sortKey)
-            return x.sortKey < y.sortKey;
+        if (x.sortKey != y.sortKey) return x.sortKey < y.sortKey;
         return x.id < y.id;
     };
     const size_t shown = std::min(hits.size(), size_t(std::max(0, limit)));
@@ -628,32 +599,27 @@ QString lineAround(const QString& line, const QList<Span>& spans)
     if (from > 0) {
         // start on a word
         const qsizetype space = line.indexOf(u' ', from);
-        if (space >= 0 && space < spans.first().start)
-            from = space + 1;
+        if (space >= 0 && space < spans.first().start) from = space + 1;
     }
     qsizetype to = std::min(line.size(), from + kLength);
     if (to < line.size()) {
         const qsizetype space = line.lastIndexOf(u' ', to);
         const qsizetype firstEnd = spans.first().start + spans.first().length;
-        if (space > firstEnd)
-            to = space;
+        if (space > firstEnd) to = space;
         to = std::max(to, firstEnd);
     }
     QString out;
-    if (from > 0)
-        out += QStringLiteral("… ");
+    if (from > 0) out += QStringLiteral("… ");
     qsizetype at = from;
     for (const Span& s : spans) {
-        if (s.start < from || s.start + s.length > to)
-            continue;
+        if (s.start < from || s.start + s.length > to) continue;
         out += escaped(QStringView(line).mid(at, s.start - at));
         out += QStringLiteral("<b>") + escaped(QStringView(line).mid(s.start, s.length)) +
                QStringLiteral("</b>");
         at = s.start + s.length;
     }
     out += escaped(QStringView(line).mid(at, to - at));
-    if (to < line.size())
-        out += QStringLiteral(" …");
+    if (to < line.size()) out += QStringLiteral(" …");
     return out;
 }
 
@@ -675,8 +641,7 @@ QString Index::context(int slot, const QStringList& typed) const
         const QStringList lines = text.split(u'\n');
         for (const QString& line : lines) {
             const QList<Span> spans = matches(line, typed);
-            if (spans.isEmpty())
-                continue;
+            if (spans.isEmpty()) continue;
             return QStringLiteral("<span style=\"color:#000080\">") + escaped(label) +
                    QStringLiteral(" :</span> ") + lineAround(line, spans);
         }

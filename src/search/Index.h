@@ -10,13 +10,13 @@
 // the quality and difficulty texts, are read anew on each refresh.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>

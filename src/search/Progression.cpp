@@ -6,9 +6,9 @@
 #include "search/IndexSchema.h"
 #include "toolkit/ui/Fonts.h"
 
+#include <memory>
 #include <QCoreApplication>
 #include <QProgressBar>
-#include <memory>
 
 using forms::place;
 
@@ -52,16 +52,14 @@ void refreshShowingProgress(QWidget* owner, Index& index)
 {
     std::unique_ptr<TFrmProgression> window;
     index.refresh([&](int done, int total) {
-        if (!window)
-            window = std::make_unique<TFrmProgression>(owner);
+        if (!window) window = std::make_unique<TFrmProgression>(owner);
         window->step(done, total);
     });
 }
 
 void prepareCollection(QWidget* owner, db::Attachment& attachment)
 {
-    if (hasSchema(attachment))
-        return;
+    if (hasSchema(attachment)) return;
     createSchema(attachment);
     refreshShowingProgress(owner, indexOf(attachment));
 }

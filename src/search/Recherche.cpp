@@ -13,6 +13,7 @@
 #include "toolkit/ui/Ui.h"
 #include "viewer/FicheVisualisation.h"
 
+#include <memory>
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -23,7 +24,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
-#include <memory>
 
 using forms::place;
 using ui::Anchor;
@@ -142,8 +142,8 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
                                      QStringLiteral("Contexte")});
     ListeResultats->header()->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 11, true));
     ListeResultats->header()->setStretchLastSection(true);
-    for (auto [column, width] : {std::pair{ColNom, 170}, {ColFamille, 140}, {ColQualite, 70},
-                                 {ColDifficulte, 110}})
+    for (auto [column, width] :
+         {std::pair{ColNom, 170}, {ColFamille, 140}, {ColQualite, 70}, {ColDifficulte, 110}})
         ListeResultats->setColumnWidth(column, width);
     {
         // The colours of the management window's cocktail list.
@@ -167,9 +167,9 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     };
     BtnVisualiser = button("BtnVisualiser", 72, QStringLiteral("&Visualiser"),
                            QStringLiteral("Voir le cocktail sélectionné"), &W::BtnVisualiserClick);
-    BtnModifier = button("BtnModifier", 104, QStringLiteral("&Modifier"),
-                         QStringLiteral("Modification du cocktail sélectionné"),
-                         &W::BtnModifierClick);
+    BtnModifier =
+        button("BtnModifier", 104, QStringLiteral("&Modifier"),
+               QStringLiteral("Modification du cocktail sélectionné"), &W::BtnModifierClick);
     BtnReindexer = button("BtnReindexer", 444, QStringLiteral("&Réindexer"),
                           QStringLiteral("Relire tous les cocktails pour la recherche"),
                           &W::BtnReindexerClick);
@@ -217,11 +217,9 @@ void TFrmRecherche::showEvent(QShowEvent* event)
 
 bool TFrmRecherche::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-        return false;
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         // a search still waiting for its pause runs first
         if (Timer1->isActive()) {
@@ -232,8 +230,8 @@ bool TFrmRecherche::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == EditRecherche &&
-        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
-         key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
+        (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
+         key->key() == Qt::Key_PageDown)) {
         // The field keeps the focus; the keys move the list.
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
         QCoreApplication::sendEvent(ListeResultats, &copy);
@@ -279,13 +277,11 @@ void TFrmRecherche::fill(const QStringList& words)
         item->setData(ColContexte, kRichRole, html);
         item->setText(ColContexte, plainOf(html));
         rows_.push_back({index.cocktailId(slot), index.familyId(slot)});
-        if (keep != 0 && index.cocktailId(slot) == keep)
-            again = item;
+        if (keep != 0 && index.cocktailId(slot) == keep) again = item;
         items << item;
     }
     ListeResultats->addTopLevelItems(items);
-    if (!items.isEmpty())
-        ListeResultats->setCurrentItem(again ? again : items.first());
+    if (!items.isEmpty()) ListeResultats->setCurrentItem(again ? again : items.first());
     ListeResultats->setUpdatesEnabled(true);
 
     if (words.isEmpty())
@@ -336,8 +332,7 @@ bool TFrmRecherche::standOnCurrent()
 
 void TFrmRecherche::BtnVisualiserClick()
 {
-    if (!standOnCurrent())
-        return;
+    if (!standOnCurrent()) return;
     if (overCaller_) {
         accept();
         return;
@@ -353,8 +348,7 @@ void TFrmRecherche::BtnVisualiserClick()
 
 void TFrmRecherche::BtnModifierClick()
 {
-    if (!standOnCurrent())
-        return;
+    if (!standOnCurrent()) return;
     browsing::modifyCocktail(this);
     Timer1Timer(); // the list follows what the card stored
 }
@@ -363,8 +357,7 @@ void TFrmRecherche::BtnReindexerClick()
 {
     std::unique_ptr<TFrmProgression> progress;
     search::indexOf(DM->IBDatabase).rebuild([&](int done, int total) {
-        if (!progress)
-            progress = std::make_unique<TFrmProgression>(this);
+        if (!progress) progress = std::make_unique<TFrmProgression>(this);
         progress->step(done, total);
     });
     progress.reset();

@@ -76,8 +76,7 @@ inline Keys fill()
     k.martini = addCocktail(k.digestifs,
                             {QStringLiteral("Crème brûlée martini"), QString(), QString(),
                              QStringLiteral("{\\rtf1\\ansi 4 cl de vodka \\'e0 la vanille\\par}"),
-                             QStringLiteral("Mélanger au verre à mélange, servir frais."), 6,
-                             4});
+                             QStringLiteral("Mélanger au verre à mélange, servir frais."), 6, 4});
     return k;
 }
 

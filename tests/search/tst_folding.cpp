@@ -81,10 +81,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("marked");
         QTest::newRow("one word") << QStringLiteral("1 cl de crème de cassis")
-                                  << QStringLiteral("creme") << QStringLiteral("1 cl de [crème] de cassis");
-        QTest::newRow("prefix only")
-            << QStringLiteral("Crème de cassis") << QStringLiteral("cas")
-            << QStringLiteral("Crème de [cas]sis");
+                                  << QStringLiteral("creme")
+                                  << QStringLiteral("1 cl de [crème] de cassis");
+        QTest::newRow("prefix only") << QStringLiteral("Crème de cassis") << QStringLiteral("cas")
+                                     << QStringLiteral("Crème de [cas]sis");
         QTest::newRow("two words, each place")
             << QStringLiteral("Cassis, crème et cassis") << QStringLiteral("cass crem")
             << QStringLiteral("[Cass]is, [crèm]e et [cass]is");

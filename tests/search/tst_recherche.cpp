@@ -8,8 +8,8 @@
 #include "controls/MyButton.h"
 #include "search/Index.h"
 #include "search/Recherche.h"
-#include "toolkit/db/Statement.h"
 #include "support/FakeUi.h"
+#include "toolkit/db/Statement.h"
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
 #include "viewer/FicheVisualisation.h"
@@ -58,12 +58,10 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("families");
         QTest::addColumn<QString>("count");
-        QTest::newRow("name first") << "creme"
-                                    << QStringList{"Crème brûlée martini", "Kir royal"}
-                                    << QStringList{"Digestifs", "Apéritifs"}
-                                    << "2 cocktails trouvés";
-        QTest::newRow("ligature, upper case") << "OEUF"
-                                              << QStringList{"Flip au cognac"}
+        QTest::newRow("name first")
+            << "creme" << QStringList{"Crème brûlée martini", "Kir royal"}
+            << QStringList{"Digestifs", "Apéritifs"} << "2 cocktails trouvés";
+        QTest::newRow("ligature, upper case") << "OEUF" << QStringList{"Flip au cognac"}
                                               << QStringList{"Digestifs"} << "1 cocktail trouvé";
         QTest::newRow("nothing") << "whisky" << QStringList{} << QStringList{}
                                  << "Aucun cocktail trouvé";

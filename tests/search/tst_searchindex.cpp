@@ -105,24 +105,32 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("posted new") << "new" << "grog" << QStringList{"Grog"};
-        QTest::newRow("renamed: new name") << "rename" << "imperial"
-                                           << QStringList{"Kir impérial"};
-        QTest::newRow("renamed: old name gone") << "rename" << "royal" << QStringList{};
-        QTest::newRow("body changed") << "body" << "framboise" << QStringList{"Kir royal"};
-        QTest::newRow("body changed: old text gone") << "body" << "9" << QStringList{};
-        QTest::newRow("moved: new family") << "move" << "aperitif"
-                                           << QStringList{"Flip au cognac", "Kir royal"};
-        QTest::newRow("moved: old family") << "move" << "digestif"
-                                           << QStringList{"Crème brûlée martini"};
-        QTest::newRow("copied") << "copy" << "flip" << QStringList{"Flip au cognac",
-                                                                   "Flip au cognac"};
-        QTest::newRow("deleted") << "delete" << "cognac" << QStringList{};
+        QTest::newRow("posted new") << "new"
+                                    << "grog" << QStringList{"Grog"};
+        QTest::newRow("renamed: new name") << "rename"
+                                           << "imperial" << QStringList{"Kir impérial"};
+        QTest::newRow("renamed: old name gone") << "rename"
+                                                << "royal" << QStringList{};
+        QTest::newRow("body changed") << "body"
+                                      << "framboise" << QStringList{"Kir royal"};
+        QTest::newRow("body changed: old text gone") << "body"
+                                                     << "9" << QStringList{};
+        QTest::newRow("moved: new family")
+            << "move"
+            << "aperitif" << QStringList{"Flip au cognac", "Kir royal"};
+        QTest::newRow("moved: old family") << "move"
+                                           << "digestif" << QStringList{"Crème brûlée martini"};
+        QTest::newRow("copied") << "copy"
+                                << "flip" << QStringList{"Flip au cognac", "Flip au cognac"};
+        QTest::newRow("deleted") << "delete"
+                                 << "cognac" << QStringList{};
         QTest::newRow("family renamed: new name")
-            << "family rename" << "pousse" << QStringList{"Crème brûlée martini", "Flip au cognac"};
-        QTest::newRow("family renamed: old name") << "family rename" << "digestif"
-                                                  << QStringList{};
-        QTest::newRow("family deleted") << "family delete" << "de" << QStringList{"Kir royal"};
+            << "family rename"
+            << "pousse" << QStringList{"Crème brûlée martini", "Flip au cognac"};
+        QTest::newRow("family renamed: old name") << "family rename"
+                                                  << "digestif" << QStringList{};
+        QTest::newRow("family deleted") << "family delete"
+                                        << "de" << QStringList{"Kir royal"};
     }
     void followsStoredChanges()
     {
@@ -223,8 +231,9 @@ private slots:
         QString longer;
         while (longer.size() < 5000)
             longer += QStringLiteral("Remuer longuement. ");
-        fixture::addCocktail(k.aperitifs, {QStringLiteral("Punch"), {}, {}, {},
-                                           longer + QStringLiteral("Servir à Zanzibar.")});
+        fixture::addCocktail(
+            k.aperitifs,
+            {QStringLiteral("Punch"), {}, {}, {}, longer + QStringLiteral("Servir à Zanzibar.")});
         index.refresh();
 
         // a new index of this program reads the stored texts, no bodies again
