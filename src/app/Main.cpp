@@ -12,6 +12,8 @@
 #include "manage/TableauRecettes.h"
 #include "mkdb/SampleWriter.h"
 #include "mkdb/Schema.h"
+#include "search/Progression.h"
+#include "search/Recherche.h"
 #include "toolkit/db/Error.h"
 #include "toolkit/ui/Accelerators.h"
 #include "toolkit/ui/Anchors.h"
@@ -122,6 +124,9 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
                                                &TFrmMain::GestiondesRecettes1Click);
     Visualisation1 = menuBar()->addAction(QStringLiteral("&Visualisation"), this,
                                           &TFrmMain::Visualisation1Click);
+    Rechercher1 = menuBar()->addAction(QStringLiteral("&Rechercher"), this,
+                                       &TFrmMain::Rechercher1Click);
+    Rechercher1->setShortcut(QKeySequence::Find);
     Note1 = menuBar()->addAction(QStringLiteral("&Note"), this, &TFrmMain::Note1Click);
     N2 = menuBar()->addMenu(QStringLiteral("&?"));
     N2->setObjectName(QStringLiteral("N2"));
@@ -138,6 +143,7 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
                                 {Quitter1, "Quitter1"},
                                 {GestiondesRecettes1, "GestiondesRecettes1"},
                                 {Visualisation1, "Visualisation1"},
+                                {Rechercher1, "Rechercher1"},
                                 {Note1, "Note1"},
                                 {Aide1, "Aide1"},
                                 {SiteTalvoro, "SiteTalvoro"},
@@ -231,6 +237,14 @@ void TFrmMain::FormCreate()
     // A collection on a server is backed up there.
     Sauvegardermaintenant1->setVisible(backupsOffered());
     Restaurerunesauvegarde1->setVisible(backupsOffered());
+    // A collection written before the search existed gets its index now.
+    // The index is derived data: without it, everything else still works.
+    try {
+        search::prepareCollection(this, DM->IBDatabase);
+    } catch (const std::exception& e) {
+        ui::showMessage(QStringLiteral("La recherche n'a pas pu être préparée : %1")
+                            .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 bool TFrmMain::offerNewCollection(const QString& path)
@@ -364,12 +378,23 @@ void TFrmMain::Note1Click()
 
 void TFrmMain::GestiondesRecettes1Click()
 {
-    runAndRefresh(new TFrmTableauRecettes(this));
+    auto* window = new TFrmTableauRecettes(this);
+    connect(window, &TFrmTableauRecettes::searchRequested, window,
+            [window] { TFrmRecherche::openOver(window); });
+    runAndRefresh(window);
 }
 
 void TFrmMain::Visualisation1Click()
 {
-    runAndRefresh(new TFrmFicheVisualisation(this));
+    auto* window = new TFrmFicheVisualisation(this);
+    connect(window, &TFrmFicheVisualisation::searchRequested, window,
+            [window] { TFrmRecherche::openOver(window); });
+    runAndRefresh(window);
+}
+
+void TFrmMain::Rechercher1Click()
+{
+    runAndRefresh(new TFrmRecherche(this));
 }
 
 bool TFrmMain::backupsOffered() const

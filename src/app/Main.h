@@ -52,6 +52,7 @@ public:
     QAction* Quitter1;
     QAction* GestiondesRecettes1;
     QAction* Visualisation1;
+    QAction* Rechercher1;
     QAction* Note1;
     QMenu* N2;
     QAction* Aide1;
@@ -69,6 +70,7 @@ public:
     void Quitter1Click();
     void GestiondesRecettes1Click();
     void Visualisation1Click();
+    void Rechercher1Click();
     void Note1Click();
     void Aide1Click();
     void SiteTalvoroClick();

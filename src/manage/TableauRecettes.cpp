@@ -18,6 +18,7 @@
 #include "toolkit/ui/Ui.h"
 
 #include <QGroupBox>
+#include <QShortcut>
 
 using browsing::Move;
 using forms::place;
@@ -183,6 +184,8 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
     for (QWidget* w : std::initializer_list<QWidget*>{BtnFermer, BtnFirstRecette, BtnPriorRecette,
                                                       BtnNextRecette, BtnLastRecette})
         ui::setAnchors(w, Anchor::Right | Anchor::Bottom);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
+            &W::searchRequested);
 
     FormCreate();
 }

@@ -70,6 +70,10 @@ public:
     void MyButton1Click();
     void BtnFermerClick();
 
+signals:
+    // Ctrl+F: whoever opened the window opens the search over it.
+    void searchRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

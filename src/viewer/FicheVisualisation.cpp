@@ -13,6 +13,7 @@
 #include "toolkit/ui/Fonts.h"
 
 #include <QLabel>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -202,6 +203,8 @@ TFrmFicheVisualisation::TFrmFicheVisualisation(QWidget* owner) : QDialog(owner)
                          &W::BtnImprimerClick);
     BtnFermer = button("BtnFermer", 464, QStringLiteral("&Fermer"),
                        QStringLiteral("Fermer la fenêtre"), &W::BtnFermerClick);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
+            &W::searchRequested);
 
     FormCreate();
 }

@@ -75,6 +75,10 @@ public:
     void BtnImprimerClick();
     void BtnFermerClick();
 
+signals:
+    // Ctrl+F: whoever opened the window opens the search over it.
+    void searchRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

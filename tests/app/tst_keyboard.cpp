@@ -15,6 +15,7 @@
 #include "manage/suppRecette.h"
 #include "manage/TableauRecettes.h"
 #include "mkdb/Schema.h"
+#include "search/Recherche.h"
 #include "support/FakeUi.h"
 #include "support/TestDataModule.h"
 #include "viewer/FicheVisualisation.h"
@@ -142,6 +143,8 @@ struct Scene {
                 window = std::make_unique<TFrmDepacerCocktail>(nullptr);
             else if (name == "FrmCopieCocktail")
                 window = std::make_unique<TFrmCopieCocktail>(nullptr);
+            else if (name == "FrmRecherche")
+                window = std::make_unique<TFrmRecherche>(nullptr);
         }
         window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
@@ -175,6 +178,8 @@ private slots:
         row("FrmMain", Qt::Key_A, "SpeedButton4, help");
         row("FrmMain", Qt::Key_F, "Fichier1");
         row("FrmMain", Qt::Key_N, "Note1, FrmNote, message");
+        // No picture button claims R.
+        row("FrmMain", Qt::Key_R, "Rechercher1, FrmRecherche");
         row("FrmMain", Qt::Key_Question, "N2");
 
         row("FrmTableauRecettes", Qt::Key_M, "BtnModiiferTheme, FrmFicheFamille");
@@ -223,6 +228,11 @@ private slots:
         row("FrmDepacerCocktail", Qt::Key_A, "MyButton2");
         row("FrmCopieCocktail", Qt::Key_C, "BtnCopier");
         row("FrmCopieCocktail", Qt::Key_A, "MyButton2");
+        // Nothing typed, no cocktail chosen: the beep.
+        row("FrmRecherche", Qt::Key_V, "BtnVisualiser, beep");
+        row("FrmRecherche", Qt::Key_M, "BtnModifier, beep");
+        row("FrmRecherche", Qt::Key_R, "BtnReindexer");
+        row("FrmRecherche", Qt::Key_F, "BtnFermer");
     }
     void keyRunsOneCommand()
     {
@@ -242,7 +252,7 @@ private slots:
         for (const char* window :
              {"FrmMain", "FrmTableauRecettes", "FrmFicheRecettes", "FrmFicheVisualisation",
               "FrmQuitter", "frmAProposDe", "FrmNote", "FrmFicheFamille", "FrmSuppFamille",
-              "FrmSuppRecette", "FrmDepacerCocktail", "FrmCopieCocktail"})
+              "FrmSuppRecette", "FrmDepacerCocktail", "FrmCopieCocktail", "FrmRecherche"})
             QTest::newRow(window) << window;
     }
     void escapeClosesNoWindow()
@@ -255,6 +265,33 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(scene.window->isVisible());
         QVERIFY(scene.fake.dialogs.isEmpty());
+    }
+
+    // Ctrl+F: the main window opens the search; the management window and
+    // the viewer ask whoever opened them to open it over them.
+    void ctrlFSearches_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"FrmMain", "FrmTableauRecettes", "FrmFicheVisualisation"})
+            QTest::newRow(window) << window;
+    }
+    void ctrlFSearches()
+    {
+        QFETCH(QString, window);
+        Scene scene(window);
+        int asked = 0;
+        if (auto* manage = qobject_cast<TFrmTableauRecettes*>(scene.window.get()))
+            connect(manage, &TFrmTableauRecettes::searchRequested, [&] { ++asked; });
+        if (auto* viewer = qobject_cast<TFrmFicheVisualisation*>(scene.window.get()))
+            connect(viewer, &TFrmFicheVisualisation::searchRequested, [&] { ++asked; });
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == scene.window.get() ? focus : scene.window.get(),
+                        Qt::Key_F, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        if (window == "FrmMain")
+            QCOMPARE(scene.fake.dialogs, QStringList{"FrmRecherche"});
+        else
+            QCOMPARE(asked, 1);
     }
 };
 

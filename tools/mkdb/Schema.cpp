@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "search/IndexSchema.h"
+
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Client.h"
 #include "toolkit/db/Error.h"
@@ -121,7 +123,8 @@ void createDatabase(const QString& path, const QString& user, const QString& pas
     {
         db::Transaction ddl;
         ddl.start(attachment);
-        for (const QString& sql : schemaStatements()) {
+        // The search index's tables come with every new collection.
+        for (const QString& sql : schemaStatements() + search::schemaStatements()) {
             db::Statement statement(attachment, sql);
             statement.execute(ddl);
         }

@@ -1,0 +1,162 @@
+// The search over bench_dataset's collection (121,000 cocktails, 100,000 in
+// one family, both bodies in RTF): a two-word search from the end of the
+// typing pause to the result list painted; the index build of a collection
+// written before the index existed, in cocktails per second; and what the
+// index adds to storing one cocktail: the engine's journal row (the trigger,
+// measured on and off) and reading the changed cocktail at the next search.
+//
+// Works on a copy of bench_dataset's database (run that one first; it writes
+// /tmp/brimvale-bench-dataset.gdb), /tmp/brimvale-bench-search.gdb, made once
+// and reused (delete it to start again).
+#include "controls/MyCtrls.h"
+#include "data/DataModule.h"
+#include "search/Index.h"
+#include "search/IndexSchema.h"
+#include "search/Recherche.h"
+#include "support/TestDataModule.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/ui/Application.h"
+
+#include <benchmark/benchmark.h>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kDataset = QStringLiteral("/tmp/brimvale-bench-dataset.gdb");
+const QString kPath = QStringLiteral("/tmp/brimvale-bench-search.gdb");
+
+struct Module {
+    TDM dm;
+    Module() { openAsAtStartUp(dm, kPath); }
+};
+
+Module& module()
+{
+    static Module m;
+    return m;
+}
+
+void ddl(const QString& sql)
+{
+    db::Transaction t;
+    t.start(DM->IBDatabase);
+    db::Statement s(DM->IBDatabase, sql);
+    s.execute(t);
+    t.commit();
+}
+
+// Every cocktail read again: each body's RTF to text, stored, indexed.
+void BM_BuildIndex(benchmark::State& state)
+{
+    module();
+    if (!search::hasSchema(DM->IBDatabase)) search::createSchema(DM->IBDatabase);
+    search::Index& index = search::indexOf(DM->IBDatabase);
+    for (auto _ : state)
+        index.rebuild();
+    state.SetItemsProcessed(state.iterations() * index.count());
+    state.counters["cocktails"] = index.count();
+}
+BENCHMARK(BM_BuildIndex)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The index of a program that starts: the stored texts read into memory.
+void BM_LoadIndex(benchmark::State& state)
+{
+    module();
+    int count = 0;
+    for (auto _ : state) {
+        search::Index index(DM->IBDatabase);
+        index.refresh();
+        count = index.count();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LoadIndex)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The pause is over: the index refreshed from the journal, searched, the
+// list filled and painted.
+void BM_SearchTwoWords(benchmark::State& state)
+{
+    module();
+    static const char* const queries[] = {"citron vert", "rhum 1234", "cocktail 09999",
+                                          "sucre canne"};
+    const QString typed = QString::fromLatin1(queries[state.range(0)]);
+    TFrmRecherche window(nullptr);
+    window.show();
+    window.EditRecherche->setText(typed);
+    window.Timer1->stop();
+    for (auto _ : state) {
+        window.Timer1Timer();
+        window.ListeResultats->viewport()->repaint();
+    }
+    if (window.ListeResultats->topLevelItemCount() == 0) state.SkipWithError("nothing found");
+    state.SetLabel(
+        QStringLiteral("\"%1\": %2").arg(typed, window.LblNombre->caption()).toStdString());
+}
+BENCHMARK(BM_SearchTwoWords)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Storing one changed cocktail of the 1,000 family (as bench_dataset does),
+// with the journal's trigger on (1) and off (0).
+void BM_StoreCocktail(benchmark::State& state)
+{
+    module();
+    const bool journal = state.range(0) != 0;
+    ddl(journal ? "ALTER TRIGGER RECETTES_RECHERCHE ACTIVE"
+                : "ALTER TRIGGER RECETTES_RECHERCHE INACTIVE");
+    DM->IBFAMILLE->locate("IDFAMILLE", 1.0);
+    int n = 0;
+    for (auto _ : state) {
+        DM->IBRECETTES->edit();
+        DM->IBRECETTES->fieldByName("DESCRIPTION")
+            .setAsString(QStringLiteral("Cocktail 000000 %1").arg(n++ % 2));
+        DM->IBRECETTES->post();
+    }
+    ddl("ALTER TRIGGER RECETTES_RECHERCHE ACTIVE");
+    state.SetLabel(journal ? "with the journal" : "without it");
+}
+BENCHMARK(BM_StoreCocktail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The next search after one stored change: the changed cocktail read again
+// (its two bodies to text), stored and put in memory.
+void BM_RefreshAfterOneChange(benchmark::State& state)
+{
+    module();
+    search::Index& index = search::indexOf(DM->IBDatabase);
+    index.refresh();
+    DM->IBFAMILLE->locate("IDFAMILLE", 1.0);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DM->IBRECETTES->edit();
+        DM->IBRECETTES->fieldByName("DESCRIPTION")
+            .setAsString(QStringLiteral("Cocktail 000000 %1").arg(n++ % 2));
+        DM->IBRECETTES->post();
+        state.ResumeTiming();
+        index.refresh();
+    }
+}
+BENCHMARK(BM_RefreshAfterOneChange)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::Application app(argc, argv);
+    if (!QFile::exists(kPath)) {
+        if (!QFile::exists(kDataset)) {
+            fprintf(stderr, "run bench_dataset first: it writes %s\n", qPrintable(kDataset));
+            return 1;
+        }
+        if (!QFile::copy(kDataset, kPath)) {
+            fprintf(stderr, "cannot copy %s\n", qPrintable(kDataset));
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
