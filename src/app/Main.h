@@ -7,6 +7,10 @@
 
 #include <QMainWindow>
 
+namespace db {
+class Error;
+}
+
 class QAction;
 class QMenu;
 class QToolButton;
@@ -72,6 +76,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The start-up message for a connection that failed.
+    QString connectionFailure(const db::Error& e, const QString& path, bool onServer) const;
     void RafraichirTables();
     // Shows a browsing window modally; whatever happens, disposes of it and
     // commits with RafraichirTables.

@@ -17,6 +17,7 @@
 #include "toolkit/ui/Fonts.h"
 #include "toolkit/ui/Ui.h"
 
+#include <QAction>
 #include <QGroupBox>
 
 using browsing::Move;
@@ -184,10 +185,33 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
                                                       BtnNextRecette, BtnLastRecette})
         ui::setAnchors(w, Anchor::Right | Anchor::Bottom);
 
+    Actualiser = new QAction(QStringLiteral("Actualiser"), this);
+    Actualiser->setObjectName(QStringLiteral("Actualiser"));
+    Actualiser->setShortcut(QKeySequence(Qt::Key_F5));
+    Actualiser->setShortcutContext(Qt::WindowShortcut);
+    addAction(Actualiser);
+    connect(Actualiser, &QAction::triggered, this, &TFrmTableauRecettes::ActualiserClick);
+    connect(DM, &TDM::familyVanished, this, [](const QString& name) {
+        ui::showMessage(QStringLiteral("La famille « %1 » a été supprimée par une autre personne "
+                                       "entre-temps.")
+                            .arg(name));
+    });
+    DM->setReadAgainOnFamilyChoice(true);
+
     FormCreate();
 }
 
-TFrmTableauRecettes::~TFrmTableauRecettes() = default;
+TFrmTableauRecettes::~TFrmTableauRecettes()
+{
+    if (DM) DM->setReadAgainOnFamilyChoice(false);
+}
+
+void TFrmTableauRecettes::ActualiserClick()
+{
+    DM->readAgain();
+    DM->readAgain(); // as it stands now, with what others stored
+    browsing::showCurrentFamily();
+}
 
 void TFrmTableauRecettes::FormCreate()
 {
