@@ -3,6 +3,8 @@
 #include "toolkit/dataset/DataLink.h"
 #include "toolkit/db/Client.h"
 #include "toolkit/db/Error.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/db/Transaction.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -19,6 +21,10 @@ public:
     using ds::Query::Query;
     QString changedText;       // the row was changed or deleted meanwhile
     QString referenceGoneText; // the row it refers to was deleted meanwhile
+    // Finds, with the row's values, the row it refers to: when this copy
+    // still sees it and the engine refuses the reference, someone else has
+    // deleted it since this copy's snapshot was taken.
+    QString referenceSql;
 
 protected:
     void doPost(Row& row, bool inserting, const Row* old) override
@@ -27,6 +33,8 @@ protected:
             ds::Query::doPost(row, inserting, old);
         } catch (const db::Error& e) {
             translate(e);
+            if (e.missingReference() && referenceStillSeen(row))
+                throw ChangedElsewhere(referenceGoneText);
             throw;
         }
     }
@@ -44,8 +52,15 @@ private:
     void translate(const db::Error& e) const
     {
         if (e.updateConflict()) throw ChangedElsewhere(changedText);
-        if (e.missingReference() && !referenceGoneText.isEmpty())
-            throw ChangedElsewhere(referenceGoneText);
+    }
+    bool referenceStillSeen(const Row& row)
+    {
+        if (referenceSql.isEmpty() || !transaction() || !transaction()->active()) return false;
+        db::Statement find(*transaction()->attachment(), referenceSql);
+        for (const QString& name : find.paramNames())
+            if (ds::Field* f = findField(name)) find.setParam(name, row[size_t(f->index())]);
+        find.execute(*transaction());
+        return find.fetch();
     }
 };
 
@@ -132,6 +147,8 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
         "Ce cocktail a été modifié ou supprimé par une autre personne entre-temps : vos "
         "changements ne sont pas enregistrés. Copiez ce que vous voulez garder, annulez, puis "
         "ouvrez de nouveau la fiche pour la voir à jour.");
+    recettes->referenceSql =
+        QStringLiteral("select 1 from FAMILLE where IDFAMILLE = :IDFAMILLE");
     recettes->referenceGoneText = QStringLiteral(
         "La famille de ce cocktail a été supprimée par une autre personne entre-temps : le "
         "cocktail ne peut pas y être enregistré. Copiez ce que vous voulez garder, puis annulez.");

@@ -209,12 +209,12 @@ TFrmTableauRecettes::~TFrmTableauRecettes()
 void TFrmTableauRecettes::ActualiserClick()
 {
     DM->readAgain();
-    DM->readAgain(); // as it stands now, with what others stored
     browsing::showCurrentFamily();
 }
 
 void TFrmTableauRecettes::FormCreate()
 {
+    DM->readAgain(); // as it stands now, with what others stored
     browsing::showCurrentFamily();
     setWindowState(windowState() | Qt::WindowMaximized);
 }

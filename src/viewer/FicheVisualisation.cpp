@@ -229,13 +229,13 @@ TFrmFicheVisualisation::~TFrmFicheVisualisation()
 void TFrmFicheVisualisation::ActualiserClick()
 {
     DM->readAgain();
-    DM->readAgain(); // as it stands now, with what others stored
     browsing::showCurrentFamily();
 }
 
 void TFrmFicheVisualisation::FormCreate()
 {
     PgeControl->setCurrentWidget(PgeIngredients);
+    DM->readAgain(); // as it stands now, with what others stored
     browsing::showCurrentFamily();
 }
 

@@ -5,6 +5,7 @@
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Error.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -66,8 +67,11 @@ bool Error::loginRefused() const
 
 bool Error::databaseMissing() const
 {
-    // ENOENT: the server's own "No such file or directory".
-    return has(isc_io_error) && has(isc_io_open_err) && systemError_ == 2;
+    // ENOENT; a server sends the system's text instead of its number (the
+    // server runs in the C locale, as the Debian package starts it).
+    return has(isc_io_error) && has(isc_io_open_err) &&
+           (systemError_ == ENOENT ||
+            systemText_.find("No such file or directory") != std::string::npos);
 }
 
 bool Error::updateConflict() const
@@ -253,14 +257,18 @@ void Status::raise(const Firebird::IStatus* status)
     // failures that share the first (an I/O error because the file is held).
     std::vector<long> codes;
     long systemError = 0;
+    std::string systemText;
     for (const intptr_t* v = const_cast<Firebird::IStatus*>(status)->getErrors();
          v && v[0] != isc_arg_end;) {
         if (v[0] == isc_arg_gds) codes.push_back(static_cast<long>(v[1]));
         if (v[0] == isc_arg_unix && !systemError) systemError = static_cast<long>(v[1]);
+        // Through a server, the system's error comes as its text.
+        if (v[0] == isc_arg_interpreted && systemText.empty())
+            systemText = reinterpret_cast<const char*>(v[1]);
         v += v[0] == isc_arg_cstring ? 3 : 2;
     }
     Error error(Client::instance().describe(status), std::move(codes));
-    error.setSystemError(systemError);
+    error.setSystemError(systemError, systemText);
     throw error;
 }
 

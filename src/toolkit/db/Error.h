@@ -45,14 +45,21 @@ public:
     // A row that refers to one that another attachment has deleted.
     bool missingReference() const;
 
-    // The operating system's error number the engine reported, 0 when none.
+    // The operating system's error the engine reported: its number (0 when
+    // none) or, from a server, its text.
     long systemError() const { return systemError_; }
-    void setSystemError(long value) { systemError_ = value; }
+    const std::string& systemText() const { return systemText_; }
+    void setSystemError(long value, std::string text = {})
+    {
+        systemError_ = value;
+        systemText_ = std::move(text);
+    }
 
 private:
     long code_;
     std::vector<long> codes_;
     long systemError_ = 0;
+    std::string systemText_;
 };
 
 } // namespace db
