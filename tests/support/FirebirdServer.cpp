@@ -90,9 +90,11 @@ FirebirdServer::FirebirdServer()
                   .arg(security));
     writeFile(root + QStringLiteral("/databases.conf"),
               QStringLiteral("security.db = %1\n").arg(security));
-    if (!QFile::copy(QString::fromLatin1(kSystemSecurity), security))
-        fail(QStringLiteral("cannot copy %1").arg(QString::fromLatin1(kSystemSecurity)));
-    QFile::setPermissions(security, QFile::ReadOwner | QFile::WriteOwner);
+    // The package's security database is readable by root and the firebird
+    // group only; anyone else starts from an empty one, which the Srp user
+    // manager fills with its tables when the first user is made.
+    const bool copied = QFile::copy(QString::fromLatin1(kSystemSecurity), security);
+    if (copied) QFile::setPermissions(security, QFile::ReadOwner | QFile::WriteOwner);
     QDir().mkpath(root + QStringLiteral("/lock"));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -104,8 +106,10 @@ FirebirdServer::FirebirdServer()
     {
         QProcess isql;
         isql.setProcessEnvironment(env);
-        isql.start(QStringLiteral("isql-fb"),
-                   {QStringLiteral("-q"), QStringLiteral("-user"), user(), security});
+        QStringList arguments{QStringLiteral("-q"), QStringLiteral("-user"), user()};
+        if (copied) arguments << security;
+        isql.start(QStringLiteral("isql-fb"), arguments);
+        if (!copied) isql.write(QStringLiteral("create database '%1';\n").arg(security).toUtf8());
         isql.write(QStringLiteral("create or alter user %1 password '%2' using plugin Srp;\n"
                                   "commit;\n")
                        .arg(user(), password())

@@ -62,7 +62,9 @@ bool Error::serverUnreachable() const
 
 bool Error::loginRefused() const
 {
-    return has(isc_login);
+    // isc_login_error: the server's answer when it will not say more than
+    // that the login failed (its log has the reason).
+    return has(isc_login) || has(isc_login_error);
 }
 
 bool Error::databaseMissing() const
