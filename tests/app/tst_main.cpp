@@ -15,6 +15,7 @@
 #include "toolkit/dbctrls/RichEdit.h"
 
 #include <memory>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -392,7 +393,13 @@ private slots:
         if (!error) folder.write("note.rtf", content);
         TFrmNote note(nullptr);
         QCOMPARE(fake->messages.size(), error ? 1 : 0);
-        if (error) QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
+        if (error) {
+            QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
+            // in French, with the system's reason in French too
+            QCOMPARE(fake->messages[0].text,
+                     QString("Impossible d'ouvrir le fichier « %1 ». Aucun fichier ou dossier.")
+                         .arg(QDir::toNativeSeparators(folder.file("note.rtf"))));
+        }
         QTEST(note.RichEdit1->toPlainText(), "text");
         // typing stays in the window: the file is never written
         QTest::keyClicks(note.RichEdit1, "x");

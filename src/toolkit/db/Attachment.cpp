@@ -99,10 +99,12 @@ void Attachment::connect(const QString& path, const QString& user, const QString
         pending->abandoned = true;
         client.attachAbandoned();
         if (onServer)
-            throw Error(QStringLiteral("no answer from the server of \"%1\"").arg(path).toStdString(),
+            throw Error(QStringLiteral("Le serveur de la collection %1 ne répond pas.")
+                            .arg(path)
+                            .toStdString(),
                         isc_network_error);
-        throw Error(QStringLiteral("lock time-out on wait for \"%1\": another process keeps the "
-                                   "collection's lock files")
+        throw Error(QStringLiteral("La collection %1 est utilisée par un autre programme : ses "
+                                   "fichiers de verrou restent pris.")
                         .arg(path)
                         .toStdString(),
                     isc_lock_timeout);

@@ -4,6 +4,7 @@
 
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Error.h"
+#include "toolkit/db/Messages.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -131,10 +132,18 @@ Client& Client::instance()
 Client::Client()
 {
     handle_ = dlopen(libraryName(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle_) throw Error(dlerror());
+    if (!handle_)
+        throw Error(
+            QStringLiteral("La bibliothèque cliente de Firebird n'a pas pu être chargée : %1")
+                .arg(QString::fromLocal8Bit(dlerror()))
+                .toStdString());
     using GetMaster = Firebird::IMaster* (*)();
     auto getMaster = reinterpret_cast<GetMaster>(dlsym(handle_, "fb_get_master_interface"));
-    if (!getMaster) throw Error(dlerror());
+    if (!getMaster)
+        throw Error(
+            QStringLiteral("La bibliothèque cliente de Firebird n'a pas pu être chargée : %1")
+                .arg(QString::fromLocal8Bit(dlerror()))
+                .toStdString());
     master_ = getMaster();
     util_ = master_->getUtilInterface();
     provider_ = master_->getDispatcher();
@@ -269,7 +278,9 @@ void Status::raise(const Firebird::IStatus* status)
             systemText = reinterpret_cast<const char*>(v[1]);
         v += v[0] == isc_arg_cstring ? 3 : 2;
     }
-    Error error(Client::instance().describe(status), std::move(codes));
+    const QString report = QString::fromUtf8(Client::instance().describe(status));
+    const std::string text = frenchText(codes, report).toStdString();
+    Error error(text, std::move(codes));
     error.setSystemError(systemError, systemText);
     throw error;
 }

@@ -184,7 +184,7 @@ int Statement::columnIndex(const QString& name) const
 void Statement::prepare(Transaction& transaction)
 {
     if (!attachment_.connected())
-        throw Error("Database not assigned or not connected");
+        throw Error(QStringLiteral("Aucune collection n'est ouverte.").toStdString());
     if (stmt_ && preparedFor_ == attachment_.generation())
         return;
     release();
@@ -271,7 +271,8 @@ void Statement::bind(Firebird::ThrowStatusWrapper* st)
 {
     const unsigned n = inMeta_->getCount(st);
     if (n != unsigned(values_.size()))
-        throw Error("Parameter count does not match the statement");
+        throw Error(QStringLiteral("Le nombre de paramètres ne correspond pas à la requête.")
+                        .toStdString());
     std::vector<Bound> bound(n);
     bool adjusted = false;
     for (unsigned i = 0; i < n; ++i) {
@@ -470,7 +471,7 @@ void Statement::bind(Firebird::ThrowStatusWrapper* st)
 void Statement::execute(Transaction& transaction)
 {
     if (!transaction.active())
-        throw Error("Transaction is not active");
+        throw Error(QStringLiteral("Aucune transaction n'est en cours.").toStdString());
     close();
     prepare(transaction);
     transaction_ = &transaction;
@@ -629,7 +630,7 @@ void Statement::close()
 QByteArray Statement::readBlob(const BlobId& id) const
 {
     if (!transaction_ || !transaction_->active())
-        throw Error("Transaction is not active");
+        throw Error(QStringLiteral("Aucune transaction n'est en cours.").toStdString());
     return attachment_.readBlob(transaction_->handle(), id.quad);
 }
 

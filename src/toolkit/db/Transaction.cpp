@@ -4,6 +4,8 @@
 #include "toolkit/db/Client.h"
 #include "toolkit/db/Error.h"
 
+#include <QString>
+
 #include <ibase.h>
 
 namespace db {
@@ -20,10 +22,9 @@ Transaction::~Transaction()
 
 void Transaction::start(Attachment& attachment)
 {
-    if (handle_)
-        throw Error("Transaction is already active");
+    if (handle_) throw Error(QStringLiteral("Une transaction est déjà en cours.").toStdString());
     if (!attachment.connected())
-        throw Error("Database not assigned or not connected");
+        throw Error(QStringLiteral("Aucune collection n'est ouverte.").toStdString());
     Client& client = Client::instance();
     Status status;
     handle_ = status.run([&](Firebird::ThrowStatusWrapper* st) {

@@ -8,6 +8,7 @@
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 #include "toolkit/text/Codepage.h"
+#include "toolkit/text/SystemError.h"
 
 #include <cmath>
 #include <QAbstractTextDocumentLayout>
@@ -571,9 +572,10 @@ void RichEdit::loadFromFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString())
-                            .toStdString());
+        throw FileError(
+            QStringLiteral("Impossible d'ouvrir le fichier « %1 ». %2")
+                .arg(QDir::toNativeSeparators(path), text::frenchFileError(file.errorString()))
+                .toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw StreamError("Failed to Load Stream");
     loadFromBytes(bytes);
@@ -584,9 +586,10 @@ void RichEdit::saveToFile(const QString& path) const
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString())
-                            .toStdString());
+        throw FileError(
+            QStringLiteral("Impossible de créer le fichier « %1 ». %2")
+                .arg(QDir::toNativeSeparators(path), text::frenchFileError(file.errorString()))
+                .toStdString());
     const QByteArray bytes = saveToBytes();
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw StreamError("Failed to Save Stream");

@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void invalid()
 {
-    throw InvalidPicture(QStringLiteral("Metafile is not valid"));
+    throw InvalidPicture(QStringLiteral("Le métafichier n'est pas valide"));
 }
 
 class Api {

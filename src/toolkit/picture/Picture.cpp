@@ -43,7 +43,7 @@ Picture Picture::fromIcon(const QByteArray& file)
         if (!image.isNull() && image.width() * image.height() > best.width() * best.height())
             best = image;
     }
-    if (best.isNull()) throw InvalidPicture(QStringLiteral("Icon image is not valid"));
+    if (best.isNull()) throw InvalidPicture(QStringLiteral("L'icône n'est pas valide"));
     Picture p;
     p.kind_ = Kind::Icon;
     p.image_ = best;
@@ -53,7 +53,7 @@ Picture Picture::fromIcon(const QByteArray& file)
 
 Picture Picture::fromMetafile(const QByteArray& file, bool enhanced)
 {
-    if (enhanced) throw InvalidPicture(QStringLiteral("Metafile is not valid"));
+    if (enhanced) throw InvalidPicture(QStringLiteral("Le métafichier n'est pas valide"));
     Picture p;
     p.image_ = metafile::render(file);
     p.kind_ = Kind::Metafile;

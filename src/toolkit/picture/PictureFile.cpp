@@ -1,5 +1,6 @@
 // Picture files: the decoder chosen by the file name's extension.
 #include "toolkit/picture/Picture.h"
+#include "toolkit/text/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,10 +13,12 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Impossible d'ouvrir le fichier « %1 ». %2")
+                        .arg(path, text::frenchFileError(file.errorString())));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Impossible de lire le fichier « %1 ». %2")
+                        .arg(path, text::frenchFileError(file.errorString())));
     return bytes;
 }
 
@@ -48,9 +51,11 @@ void saveToFile(const Picture& picture, const QString& path)
     const QByteArray bytes = picture.fileData();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Impossible de créer le fichier « %1 ». %2")
+                        .arg(path, text::frenchFileError(file.errorString())));
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw Error(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Impossible d'écrire le fichier « %1 ». %2")
+                        .arg(path, text::frenchFileError(file.errorString())));
 }
 
 } // namespace picture

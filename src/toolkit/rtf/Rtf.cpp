@@ -11,7 +11,7 @@ namespace rtf {
 
 void read(const QByteArray& bytes, QTextDocument& document)
 {
-    if (!bytes.startsWith("{\\rtf")) throw Error("Not an RTF stream");
+    if (!bytes.startsWith("{\\rtf")) throw Error("Ce texte n'est pas au format RTF");
     // No undo steps for a whole new content; one edit block, so a view lays
     // the text out once.
     const bool undo = document.isUndoRedoEnabled();

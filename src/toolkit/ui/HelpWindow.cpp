@@ -1,6 +1,7 @@
 // The program's help window: an HTML help file shown topic by topic.
 #include "toolkit/ui/HelpWindow.h"
 
+#include "toolkit/text/SystemError.h"
 #include "toolkit/ui/Error.h"
 #include "toolkit/ui/ErrorText.h"
 #include "toolkit/ui/Ui.h"
@@ -58,7 +59,8 @@ void HelpWindow::open(const QString& helpFile, const QString& topic)
     QFile file(helpFile);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Impossible d'ouvrir le fichier d'aide %1 : %2")
-                        .arg(QDir::toNativeSeparators(helpFile), file.errorString()));
+                        .arg(QDir::toNativeSeparators(helpFile),
+                             text::frenchFileError(file.errorString())));
     file.close();
 
     QUrl url = QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath());

@@ -1,6 +1,7 @@
 // The report preview window, and printing and PDF export of pages.
 #include "toolkit/ui/PreviewWindow.h"
 
+#include "toolkit/text/SystemError.h"
 #include "toolkit/ui/Error.h"
 #include "toolkit/ui/Printer.h"
 #include "toolkit/ui/ToolBarImages.h"
@@ -293,8 +294,8 @@ void writePdf(const PageSource& pages, const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw Error(
-            QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                        .arg(path, text::frenchFileError(file.errorString())));
     {
         QPdfWriter writer(&file);
         writer.setTitle(pages.title());
@@ -314,8 +315,8 @@ void writePdf(const PageSource& pages, const QString& path)
     }
     file.close();
     if (file.error() != QFileDevice::NoError)
-        throw Error(
-            QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(path, file.errorString()));
+        throw Error(QStringLiteral("Impossible d'écrire le fichier %1 : %2")
+                        .arg(path, text::frenchFileError(file.errorString())));
 }
 
 } // namespace ui

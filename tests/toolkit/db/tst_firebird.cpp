@@ -81,6 +81,10 @@ private slots:
             db::Attachment a;
             attach(a, missing);
         });
+        // The user reads a French sentence first; the engine's report follows it.
+        QVERIFY2(err.startsWith("Le fichier de la collection n'a pas pu être lu ou écrit.\n\n"
+                                "Détail du moteur : "),
+                 qPrintable(err));
         QVERIFY2(err.contains("I/O error") && err.contains(missing), qPrintable(err));
         QVERIFY(!QFileInfo::exists(missing));
 
@@ -95,6 +99,7 @@ private slots:
             db::Attachment a;
             attach(a, foreign);
         });
+        QVERIFY2(err.startsWith("Ce fichier n'est pas une collection lisible"), qPrintable(err));
         QVERIFY2(err.contains("not a valid database"), qPrintable(err));
         QFile f(foreign);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -168,7 +173,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         const QString out = probe(held.path());
-        QVERIFY2(out.contains("lock time-out") && out.endsWith("in use\n"), qPrintable(out));
+        QVERIFY2(out.contains("utilisée par un autre programme") && out.endsWith("in use\n"),
+                 qPrintable(out));
         QVERIFY(t.elapsed() >= 1500 && t.elapsed() < 15000);
         QCOMPARE(probe(free.path()), QString("connected\n"));
         holder.closeWriteChannel();
@@ -238,6 +244,7 @@ private slots:
             exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (2, :NOM)",
                  {{"NOM", hundred + "x"}});
         });
+        QVERIFY2(err.startsWith("Ce texte est trop long pour être enregistré."), qPrintable(err));
         QVERIFY2(err.contains("string right truncation"), qPrintable(err));
     }
 
@@ -349,6 +356,9 @@ private slots:
         // with "wait" this would block until the first transaction ends
         const QString err = errorOf(
             [&] { exec(b, tb, "update FAMILLE set FAMILLE = 'Rhum blanc' where IDFAMILLE = 1"); });
+        // "deadlock" comes first in the engine's report; the conflict says more.
+        QVERIFY2(err.startsWith("Cette donnée a été modifiée par un autre utilisateur"),
+                 qPrintable(err));
         QVERIFY2(err.contains("update conflicts with concurrent update"), qPrintable(err));
     }
 };

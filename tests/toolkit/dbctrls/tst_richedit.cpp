@@ -673,13 +673,15 @@ void TestRichEdit::fileErrors()
         edit.loadFromFile(missing);
         QFAIL("no error");
     } catch (const dbctrls::FileError& e) {
-        QVERIFY2(QString(e.what()).startsWith("Cannot open file \"" + missing + "\". "), e.what());
+        QVERIFY2(
+            QString(e.what()).startsWith("Impossible d'ouvrir le fichier « " + missing + " ». "),
+            e.what());
     }
     try {
         edit.saveToFile(dir.filePath("no/such/folder/x.rtf"));
         QFAIL("no error");
     } catch (const dbctrls::FileError& e) {
-        QVERIFY2(QString(e.what()).startsWith("Cannot create file"), e.what());
+        QVERIFY2(QString(e.what()).startsWith("Impossible de créer le fichier « "), e.what());
     }
 }
 

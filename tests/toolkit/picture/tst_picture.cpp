@@ -360,8 +360,9 @@ void TestPicture::loadFromFile_data()
                           << "a.ico" << Kind::Icon << QString();
     QTest::newRow("metafile") << "drawing.wmf"
                               << "a.WMF" << Kind::Metafile << QString();
-    QTest::newRow("enhanced metafile") << "drawing.wmf"
-                                       << "a.emf" << Kind::Empty << "Metafile is not valid";
+    QTest::newRow("enhanced metafile")
+        << "drawing.wmf"
+        << "a.emf" << Kind::Empty << "Le métafichier n'est pas valide";
     QTest::newRow("png") << "photo.png"
                          << "a.png" << Kind::Empty << "Unknown picture file extension (.png)";
     QTest::newRow("no extension") << "photo.jpg"
@@ -371,7 +372,7 @@ void TestPicture::loadFromFile_data()
     QTest::newRow("bitmap named jpg") << "rgb24.bmp"
                                       << "a.jpg" << Kind::Empty << jpegError(JERR_NO_SOI);
     QTest::newRow("text named ico") << "make-fixtures.sh"
-                                    << "a.ico" << Kind::Empty << "Icon image is not valid";
+                                    << "a.ico" << Kind::Empty << "L'icône n'est pas valide";
 }
 
 void TestPicture::loadFromFile()
@@ -436,7 +437,7 @@ void TestPicture::saveErrorsReachCaller()
     } catch (const picture::InvalidPicture&) {
         QFAIL("a missing file is not an invalid picture");
     } catch (const picture::Error& e) {
-        QVERIFY(QString::fromUtf8(e.what()).startsWith("Cannot open file"));
+        QVERIFY(QString::fromUtf8(e.what()).startsWith("Impossible d'ouvrir le fichier « "));
     }
 }
 
