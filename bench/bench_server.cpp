@@ -16,10 +16,10 @@
 #include "support/TestDataModule.h"
 #include "toolkit/db/Statement.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -113,9 +113,7 @@ void BM_OpenLargeFamilyFirstRow(benchmark::State& state)
     state.SetLabel(std::string(state.range(0) ? "local server" : "embedded") +
                    (fresh ? ", read again" : ""));
 }
-BENCHMARK(BM_OpenLargeFamilyFirstRow)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeFamilyFirstRow)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -147,8 +147,7 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
         "Ce cocktail a été modifié ou supprimé par une autre personne entre-temps : vos "
         "changements ne sont pas enregistrés. Copiez ce que vous voulez garder, annulez, puis "
         "ouvrez de nouveau la fiche pour la voir à jour.");
-    recettes->referenceSql =
-        QStringLiteral("select 1 from FAMILLE where IDFAMILLE = :IDFAMILLE");
+    recettes->referenceSql = QStringLiteral("select 1 from FAMILLE where IDFAMILLE = :IDFAMILLE");
     recettes->referenceGoneText = QStringLiteral(
         "La famille de ce cocktail a été supprimée par une autre personne entre-temps : le "
         "cocktail ne peut pas y être enregistré. Copiez ce que vous voulez garder, puis annulez.");
@@ -368,8 +367,7 @@ bool TDM::readAgain()
     bool familyThere = true;
     if (families) {
         IBFAMILLE->open();
-        if (hadFamily)
-            familyThere = IBFAMILLE->locate(QStringLiteral("IDFAMILLE"), family);
+        if (hadFamily) familyThere = IBFAMILLE->locate(QStringLiteral("IDFAMILLE"), family);
         if (!familyThere) IBFAMILLE->first();
     }
     if (cocktails) {

@@ -1,12 +1,12 @@
 #include "support/FirebirdServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -73,8 +73,7 @@ FirebirdServer::FirebirdServer()
     for (const QString& name : library.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         if (name == QLatin1String("firebird.conf") || name == QLatin1String("databases.conf"))
             continue;
-        if (!QFile::link(library.filePath(name), root + u'/' + name))
-            fail("cannot link " + name);
+        if (!QFile::link(library.filePath(name), root + u'/' + name)) fail("cannot link " + name);
     }
     port_ = freePort();
     const QString security = root + QStringLiteral("/security3.fdb");

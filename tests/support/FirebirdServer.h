@@ -6,10 +6,10 @@
 // the object goes. Never the system's service.
 #pragma once
 
+#include <memory>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
 
 class FirebirdServer {
 public:

@@ -11,14 +11,14 @@
 
 #include "toolkit/db/Client.h"
 
+#include <cstdio>
+#include <exception>
+#include <optional>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTextStream>
-#include <cstdio>
-#include <exception>
-#include <optional>
 #include <string>
 #include <termios.h>
 #include <unistd.h>

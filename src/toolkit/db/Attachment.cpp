@@ -53,7 +53,8 @@ void Attachment::connect(const QString& path, const QString& user, const QString
     // A server that does not answer is given up by the client library itself
     // a little before the wait here ends (whole seconds, at least one).
     const int connectTimeout =
-        onServer ? int(std::max<qint64>(1, std::chrono::duration_cast<std::chrono::seconds>(wait).count() - 1))
+        onServer ? int(std::max<qint64>(
+                       1, std::chrono::duration_cast<std::chrono::seconds>(wait).count() - 1))
                  : 0;
     std::thread([pending, file = onServer ? path.toUtf8() : QFile::encodeName(path),
                  userBytes = user.toUtf8(), passwordBytes = password.toUtf8(), connectTimeout] {
