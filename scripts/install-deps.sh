@@ -11,6 +11,9 @@
 #   qt6-qpa-plugins       the xcb and offscreen platform plugins (libqt6gui6)
 #   qt6-translations-l10n Qt's own French dialogs (libqt6core6)
 #   firebird3.0-utils     gbak and isql beside the embedded engine
+#   firebird3.0-server    the server program the tests start as a private
+#                         process (a shared collection); the service it
+#                         installs is never used by them
 #   x11-utils, libfile-mimeinfo-perl, libx11-protocol-perl, libnet-dbus-perl
 #                         what xdg-open uses to find the desktop's browser
 # librsvg2-bin draws the menu icons at build time, dpkg-dev lets CPack compute
@@ -26,7 +29,7 @@ libfbclient2 firebird3.0-server-core firebird3.0-utils
 libjpeg62-turbo libwmf-0.2-7 fonts-urw-base35
 fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 xdg-utils x11-utils libfile-mimeinfo-perl libx11-protocol-perl libnet-dbus-perl"
-TESTING="libjpeg-turbo-progs xvfb xauth xdotool imagemagick poppler-utils
+TESTING="firebird3.0-server libjpeg-turbo-progs xvfb xauth xdotool imagemagick poppler-utils
 desktop-file-utils appstream"
 PACKAGES="$BUILD $RUNTIME $TESTING"
 if [ "${1:-}" = "fuzz" ]; then

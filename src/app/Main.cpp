@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/AProposDe.h"
+#include "app/MotDePasse.h"
 #include "app/Note.h"
 #include "app/NouvelleCollection.h"
 #include "app/Quitter.h"
@@ -190,31 +191,64 @@ QString TFrmMain::helpFilePath()
     return ui::Locations::current().helpFile;
 }
 
+QString TFrmMain::connectionFailure(const db::Error& e, const QString& path, bool onServer) const
+{
+    // Another program has the file, or keeps its lock files locked: the
+    // engine is there, and saying otherwise sends the user the wrong way.
+    if (e.collectionInUse())
+        return QStringLiteral("La collection %1 est utilisée par un autre programme. Fermez-le, "
+                              "puis relancez Brimvale.")
+            .arg(path);
+    // A collection on a server: each failure says where to look.
+    if (e.serverUnreachable())
+        return QStringLiteral("Le serveur de la collection %1 ne répond pas. Vérifiez que "
+                              "l'ordinateur qui la partage est allumé, que Firebird y fonctionne "
+                              "et que le réseau le joint, puis relancez Brimvale.")
+            .arg(path);
+    if (e.loginRefused())
+        return QStringLiteral("Le serveur de la collection %1 a refusé l'utilisateur « %2 » : le "
+                              "nom d'utilisateur ou le mot de passe est inexact. Corrigez les "
+                              "entrées Utilisateur et MotDePasse de Brimvale.ini, puis relancez "
+                              "Brimvale.")
+            .arg(path, settings_.userName);
+    if (onServer && e.databaseMissing())
+        return QStringLiteral("Le serveur ne connaît pas la collection %1 : vérifiez le chemin "
+                              "de l'entrée Collection de Brimvale.ini, puis relancez Brimvale.")
+            .arg(path);
+    return QStringLiteral("le moteur de base de données FireBird n'est pas installé.");
+}
+
 void TFrmMain::FormCreate()
 {
-    const QString path = databasePath();
-    if (!QFileInfo::exists(path)) {
+    const bool onServer = settings_.onServer();
+    const QString path = settings_.collection.isEmpty() ? databasePath() : settings_.collection;
+    // A collection on a server is not a file of this machine: only the
+    // server can say whether it is there.
+    if (!onServer && !QFileInfo::exists(path)) {
         // Installed, a first start has no collection yet: it is offered.
-        if (!ui::Locations::current().installed || !offerNewCollection(path)) {
-            if (!ui::Locations::current().installed)
+        const bool offered = ui::Locations::current().installed && path == databasePath();
+        if (!offered || !offerNewCollection(path)) {
+            if (!offered)
                 ui::showMessage(QStringLiteral("Impossible de trouver : ") + path +
                                 QStringLiteral("."));
             startupFailed_ = true;
             return;
         }
     }
+    QString password = settings_.password;
+    if (onServer && !settings_.passwordGiven) {
+        TFrmMotDePasse ask(this, path, settings_.userName);
+        if (ui::exec(ask) != QDialog::Accepted) {
+            startupFailed_ = true;
+            return;
+        }
+        password = ask.password();
+    }
     try {
-        DM->IBDatabase.connect(path, settings_.userName, settings_.password);
+        DM->IBDatabase.connect(path, settings_.userName, password);
         DM->IBTransaction.start(DM->IBDatabase);
     } catch (const db::Error& e) {
-        // Another program has the file, or keeps its lock files locked: the
-        // engine is there, and saying otherwise sends the user the wrong way.
-        ui::showMessage(e.collectionInUse()
-                            ? QStringLiteral("La collection %1 est utilisée par un autre "
-                                             "programme. Fermez-le, puis relancez Brimvale.")
-                                  .arg(path)
-                            : QStringLiteral("le moteur de base de données FireBird n'est pas "
-                                             "installé."));
+        ui::showMessage(connectionFailure(e, path, onServer));
         startupFailed_ = true;
         return;
     } catch (const std::exception&) {

@@ -8,6 +8,10 @@
 
 #include <QMainWindow>
 
+namespace db {
+class Error;
+}
+
 class QAction;
 class QMenu;
 class QToolButton;
@@ -82,6 +86,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The start-up message for a connection that failed.
+    QString connectionFailure(const db::Error& e, const QString& path, bool onServer) const;
     void RafraichirTables();
     // Shows a browsing window modally; whatever happens, disposes of it and
     // commits with RafraichirTables.

@@ -1,10 +1,19 @@
 #include "app/Settings.h"
 
+#include "toolkit/db/Client.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 Settings Settings::defaults()
 {
-    return {QStringLiteral("sysdba"), QStringLiteral("vermouths"), QString()};
+    return {QStringLiteral("sysdba"), QStringLiteral("vermouths"), QString(), QString(), false};
+}
+
+bool Settings::onServer() const
+{
+    return !collection.isEmpty() && db::isServerPath(collection);
 }
 
 Settings Settings::load(const QString& iniPath)
@@ -14,11 +23,17 @@ Settings Settings::load(const QString& iniPath)
     QSettings ini(iniPath, QSettings::IniFormat);
     auto read = [&ini](const char* key, QString& target) {
         const QVariant v = ini.value(QLatin1String(key));
-        if (v.canConvert<QString>() && !v.toString().trimmed().isEmpty())
+        if (v.canConvert<QString>() && !v.toString().trimmed().isEmpty()) {
             target = v.toString().trimmed();
+            return true;
+        }
+        return false;
     };
     read("Base/Utilisateur", s.userName);
-    read("Base/MotDePasse", s.password);
+    s.passwordGiven = read("Base/MotDePasse", s.password);
+    read("Base/Collection", s.collection);
     read("Internet/SiteInternet", s.webSite);
+    if (!s.collection.isEmpty() && !s.onServer() && QDir::isRelativePath(s.collection))
+        s.collection = QDir::cleanPath(QFileInfo(iniPath).absoluteDir().filePath(s.collection));
     return s;
 }

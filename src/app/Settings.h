@@ -1,6 +1,7 @@
-// The three settings of the program, read from Brimvale.ini beside the
-// executable. The program never writes the file, so the password it holds is
-// never written back; it is not shown or logged either.
+// The settings of the program, read from Brimvale.ini beside the executable
+// (or in the user's configuration folder, once installed). The program never
+// writes the file, so the password it holds is never written back; it is not
+// shown or logged either.
 #pragma once
 
 #include <QString>
@@ -9,10 +10,20 @@ struct Settings {
     QString userName;
     QString password;
     QString webSite; // empty when the user has set none
+    // The collection: empty for the local file the program finds by itself;
+    // else a file of this machine (a relative path is taken from the
+    // settings file's folder) or a database on a server as Firebird writes
+    // it ("host:/path/COCKTAILS.GDB", "host/3051:/path/COCKTAILS.GDB").
+    QString collection;
+    // Whether the file gave a password. A collection on a server without one
+    // asks for it at start.
+    bool passwordGiven = false;
+
+    bool onServer() const;
 
     // Reads the file; an entry that is missing or empty keeps its default
-    // (user "sysdba", password "vermouths", no web site). A missing or
-    // unreadable file gives the defaults.
+    // (user "sysdba", password "vermouths", no web site, the local
+    // collection). A missing or unreadable file gives the defaults.
     static Settings load(const QString& iniPath);
     static Settings defaults();
 };

@@ -709,7 +709,12 @@ void TFrmFicheRecettes::FormDestroy()
     ds::Query* recettes = DM ? DM->IBRECETTES : nullptr;
     if (recettes && recettes->editing()) {
         recettes->cancel();
-        recettes->refresh();
+        // Someone else changed the cocktail: the snapshot this copy reads
+        // in is out of date, not only the row.
+        if (changedElsewhere_)
+            DM->readAgain();
+        else
+            recettes->refresh();
     }
 }
 
@@ -733,7 +738,14 @@ void TFrmFicheRecettes::BtnOkClick()
         if (recettes.state() == ds::State::Edit)
             recettes.fieldByName(QStringLiteral("DATE_DERN_MODIF"))
                 .setAsDateTime(QDateTime::currentDateTime());
-        recettes.post(); // the editors hand over their text first
+        try {
+            recettes.post(); // the editors hand over their text first
+        } catch (const ChangedElsewhere&) {
+            // The card stays open with what was typed; the list is read
+            // again when it closes.
+            changedElsewhere_ = true;
+            throw;
+        }
         const double key = recettes.fieldByName(QStringLiteral("IDRECETTE")).asFloat();
         recettes.close();
         recettes.open(); // the family's cocktails again, in name order

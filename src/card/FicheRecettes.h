@@ -292,4 +292,5 @@ private:
     bool settingPage_ = false;  // the active page is being set from code
     bool acceptsFiles_ = false; // takes dropped files (from FormShow on)
     bool updatePending_ = false;
+    bool changedElsewhere_ = false; // Ok was refused: someone else changed the row
 };

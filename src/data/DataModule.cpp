@@ -1,10 +1,74 @@
 #include "data/DataModule.h"
 
+#include "toolkit/dataset/DataLink.h"
 #include "toolkit/db/Client.h"
+#include "toolkit/db/Error.h"
+#include "toolkit/db/Statement.h"
+#include "toolkit/db/Transaction.h"
+
+#include <QPointer>
+#include <QTimer>
 
 TDM* DM = nullptr;
 
 namespace {
+
+// A list whose rows other people may change at the same time (a collection
+// on a server): the engine's refusals that mean "someone else got there
+// first" become a ChangedElsewhere with this list's own words.
+// A query over rows other copies of the program may change at the same time.
+// It also marks the run as having stored something (the end of the run then
+// backs the collection up).
+class SharedQuery : public ds::Query {
+public:
+    SharedQuery(QObject* parent, bool& stored) : ds::Query(parent), stored_(stored) {}
+    QString changedText;       // the row was changed or deleted meanwhile
+    QString referenceGoneText; // the row it refers to was deleted meanwhile
+    // Finds, with the row's values, the row it refers to: when this copy
+    // still sees it and the engine refuses the reference, someone else has
+    // deleted it since this copy's snapshot was taken.
+    QString referenceSql;
+
+protected:
+    void doPost(Row& row, bool inserting, const Row* old) override
+    {
+        try {
+            ds::Query::doPost(row, inserting, old);
+        } catch (const db::Error& e) {
+            translate(e);
+            if (e.missingReference() && referenceStillSeen(row))
+                throw ChangedElsewhere(referenceGoneText);
+            throw;
+        }
+        stored_ = true;
+    }
+    void doDelete(const Row& row) override
+    {
+        try {
+            ds::Query::doDelete(row);
+        } catch (const db::Error& e) {
+            translate(e);
+            throw;
+        }
+        stored_ = true;
+    }
+
+private:
+    bool& stored_;
+    void translate(const db::Error& e) const
+    {
+        if (e.updateConflict()) throw ChangedElsewhere(changedText);
+    }
+    bool referenceStillSeen(const Row& row)
+    {
+        if (referenceSql.isEmpty() || !transaction() || !transaction()->active()) return false;
+        db::Statement find(*transaction()->attachment(), referenceSql);
+        for (const QString& name : find.paramNames())
+            if (ds::Field* f = findField(name)) find.setParam(name, row[size_t(f->index())]);
+        find.execute(*transaction());
+        return find.fetch();
+    }
+};
 
 ds::FieldDef field(const char* name, ds::FieldType type, int size = 0, bool required = false,
                    bool visible = true)
@@ -21,26 +85,6 @@ ds::FieldDef field(const char* name, ds::FieldType type, int size = 0, bool requ
 constexpr bool kHidden = false;
 
 // A query that notes each row it has stored or deleted.
-class StoringQuery : public ds::Query {
-public:
-    StoringQuery(QObject* parent, bool& stored) : ds::Query(parent), stored_(stored) {}
-
-protected:
-    void doPost(Row& row, bool inserting, const Row* old) override
-    {
-        ds::Query::doPost(row, inserting, old);
-        stored_ = true;
-    }
-    void doDelete(const Row& row) override
-    {
-        ds::Query::doDelete(row);
-        stored_ = true;
-    }
-
-private:
-    bool& stored_;
-};
-
 } // namespace
 
 TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObject>())
@@ -52,7 +96,11 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     // The connection commits an open transaction before it closes.
     IBDatabase.setBeforeDisconnect([this] { IBTransaction.commit(); });
 
-    IBFAMILLE = new StoringQuery(owner, somethingStored);
+    auto* familles = new SharedQuery(owner, somethingStored);
+    familles->changedText = QStringLiteral(
+        "Cette famille a été modifiée ou supprimée par une autre personne entre-temps : votre "
+        "changement n'est pas enregistré. Appuyez sur F5 pour voir les familles à jour.");
+    IBFAMILLE = familles;
     IBFAMILLE->setObjectName(QStringLiteral("IBFAMILLE"));
     IBFAMILLE->setDatabase(&IBDatabase);
     IBFAMILLE->setTransaction(&IBTransaction);
@@ -101,7 +149,16 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     DSRECETTES = new ds::DataSource(owner);
     DSRECETTES->setObjectName(QStringLiteral("DSRECETTES"));
 
-    IBRECETTES = new StoringQuery(owner, somethingStored);
+    auto* recettes = new SharedQuery(owner, somethingStored);
+    recettes->changedText = QStringLiteral(
+        "Ce cocktail a été modifié ou supprimé par une autre personne entre-temps : vos "
+        "changements ne sont pas enregistrés. Copiez ce que vous voulez garder, annulez, puis "
+        "ouvrez de nouveau la fiche pour la voir à jour.");
+    recettes->referenceSql = QStringLiteral("select 1 from FAMILLE where IDFAMILLE = :IDFAMILLE");
+    recettes->referenceGoneText = QStringLiteral(
+        "La famille de ce cocktail a été supprimée par une autre personne entre-temps : le "
+        "cocktail ne peut pas y être enregistré. Copiez ce que vous voulez garder, puis annulez.");
+    IBRECETTES = recettes;
     IBRECETTES->setObjectName(QStringLiteral("IBRECETTES"));
     IBRECETTES->setDatabase(&IBDatabase);
     IBRECETTES->setTransaction(&IBTransaction);
@@ -240,8 +297,108 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     DM = this;
 }
 
+// Watches the selection record's family key.
+class TDM::FamilyChoice : public ds::DataLink {
+public:
+    explicit FamilyChoice(TDM& dm) : dm_(dm)
+    {
+        // The family shown when the watch begins is not a choice.
+        setDataSource(dm.DSMemData);
+        watching_ = true;
+    }
+
+protected:
+    void activeChanged() override { recordChanged(nullptr); }
+    void recordChanged(ds::Field*) override
+    {
+        ds::Field* f = dataSet() && dataSet()->active()
+                           ? dataSet()->findField(QStringLiteral("IDFamille"))
+                           : nullptr;
+        const double key = f ? f->asFloat() : 0.0;
+        if (key == last_) return;
+        last_ = key;
+        if (key != 0.0 && watching_) dm_.familyChosen();
+    }
+
+private:
+    TDM& dm_;
+    double last_ = 0.0;
+    bool watching_ = false;
+};
+
+void TDM::setReadAgainOnFamilyChoice(bool on)
+{
+    if (on && !familyChoice_)
+        familyChoice_ = std::make_unique<FamilyChoice>(*this);
+    else if (!on)
+        familyChoice_.reset();
+}
+
+void TDM::familyChosen()
+{
+    if (readingAgain_ || readAgainQueued_) return;
+    readAgainQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        readAgainQueued_ = false;
+        if (familyChoice_) readAgain();
+    });
+}
+
+bool TDM::readAgain()
+{
+    if (readingAgain_ || !IBDatabase.connected()) return false;
+    if (IBFAMILLE->editing() || IBRECETTES->editing()) return false;
+    readingAgain_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{readingAgain_};
+
+    const bool families = IBFAMILLE->active();
+    const bool cocktails = IBRECETTES->active();
+    const bool qualities = IBQUALITE->active();
+    const bool difficulties = IBDIFFICULTE->active();
+    const bool hadFamily = families && !IBFAMILLE->isEmpty();
+    const double family =
+        hadFamily ? IBFAMILLE->fieldByName(QStringLiteral("IDFAMILLE")).asFloat() : 0.0;
+    const QString familyName =
+        hadFamily ? IBFAMILLE->fieldByName(QStringLiteral("FAMILLE")).asString() : QString();
+    const bool hadCocktail = cocktails && !IBRECETTES->isEmpty();
+    const double cocktail =
+        hadCocktail ? IBRECETTES->fieldByName(QStringLiteral("IDRECETTE")).asFloat() : 0.0;
+
+    // The end of the transaction closes every list; the next one starts
+    // with the first list opened and sees everything committed until then.
+    IBTransaction.commit();
+    IBTransaction.start(IBDatabase);
+    bool familyThere = true;
+    if (families) {
+        IBFAMILLE->open();
+        if (hadFamily) familyThere = IBFAMILLE->locate(QStringLiteral("IDFAMILLE"), family);
+        if (!familyThere) IBFAMILLE->first();
+    }
+    if (cocktails) {
+        IBRECETTES->open();
+        if (hadCocktail && familyThere) IBRECETTES->locate(QStringLiteral("IDRECETTE"), cocktail);
+    }
+    if (qualities) IBQUALITE->open();
+    if (difficulties) IBDIFFICULTE->open();
+    if (!familyThere) {
+        if (dxMemData->active() && !dxMemData->isEmpty()) {
+            if (!dxMemData->editing()) dxMemData->edit();
+            dxMemData->fieldByName(QStringLiteral("IDFamille"))
+                .setAsFloat(IBFAMILLE->isEmpty()
+                                ? 0.0
+                                : IBFAMILLE->fieldByName(QStringLiteral("IDFAMILLE")).asFloat());
+        }
+        emit familyVanished(familyName);
+    }
+    return true;
+}
+
 TDM::~TDM()
 {
+    familyChoice_.reset();
     if (DM == this)
         DM = nullptr;
     // The components go in the reverse order of their creation, the

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "toolkit/dataset/DataSource.h"
+#include "toolkit/dataset/Error.h"
 #include "toolkit/dataset/MemData.h"
 #include "toolkit/dataset/Query.h"
 #include "toolkit/dataset/UpdateSql.h"
@@ -14,6 +15,15 @@
 #include <QObject>
 #include <memory>
 
+// A change that cannot be stored because another person got there first: the
+// row was changed or deleted since this copy read it, or the family a
+// cocktail goes into has been deleted. Its text says so, in words for the
+// person at the screen; what was typed is still in the row being edited.
+class ChangedElsewhere : public ds::Error {
+public:
+    using ds::Error::Error;
+};
+
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +32,21 @@ public:
     explicit TDM(QObject* parent = nullptr);
     // Commits the open transaction, then closes the connection.
     ~TDM() override;
+
+    // Reads the collection again as it stands now, with what other copies
+    // of the program (on a shared collection) have stored since: the
+    // transaction is committed, a new one takes a new snapshot, and the open
+    // lists are read again, on the same family and cocktail where they still
+    // exist. Nothing is done while a row is being edited; false then.
+    // When the family shown is gone, the list stands on its first family,
+    // the selection record follows and familyVanished is signalled.
+    bool readAgain();
+
+    // While on, choosing another family (the selection record's IDFamille
+    // takes a new value) reads the collection again once control is back
+    // in the message loop, so the family's cocktails are shown as they
+    // stand now.
+    void setReadAgainOnFamilyChoice(bool on);
 
     // Members in creation order; they go in the reverse order, so the
     // transaction ends before the connection closes.
@@ -44,8 +69,17 @@ public:
     // run: the end of the run then backs the collection up.
     bool somethingStored = false;
 
+signals:
+    // The family shown until now has been deleted by someone else.
+    void familyVanished(const QString& name);
+
 private:
+    class FamilyChoice;
+    void familyChosen();
     std::unique_ptr<QObject> components_; // parent of the components above
+    std::unique_ptr<FamilyChoice> familyChoice_;
+    bool readingAgain_ = false;
+    bool readAgainQueued_ = false;
 };
 
 // The one instance, created at start-up before any window.

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QAction;
 class QGroupBox;
 class TMyButton;
 class TMyLabel;
@@ -22,6 +23,7 @@ public:
     ~TFrmTableauRecettes() override;
 
     TMyPanel* MyPanel1;
+    QAction* Actualiser;
     TMyLabel* MyLabel3;
     dbctrls::DBLookupComboBox* DBLookupComboBox2;
     TMyParcours1* BtnFirstFamille;
@@ -49,6 +51,8 @@ public:
     TMyParcours* BtnLastRecette;
 
     void FormCreate();
+    // "Actualiser" (F5): the collection read again, with what others stored.
+    void ActualiserClick();
     void BtnFirstFamilleClick();
     void BtnPriorFamilleClick();
     void BtnNextFamilleClick();

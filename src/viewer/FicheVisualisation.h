@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+class QAction;
+
 class QFrame;
 class QStatusBar;
 class QTabWidget;
@@ -26,6 +28,7 @@ public:
     ~TFrmFicheVisualisation() override;
 
     TMyPanel* MyPanel1;
+    QAction* Actualiser;
     TMyLabel* MyLabel1;
     dbctrls::DBLookupComboBox* DBLookupComboBox1;
     TMyParcours1* BtnFirstFamille;
@@ -58,6 +61,8 @@ public:
     TMyButton* BtnFermer;
 
     void FormCreate();
+    // "Actualiser" (F5): the collection read again, with what others stored.
+    void ActualiserClick();
     void BtnFirstFamilleClick();
     void BtnPriorFamilleClick();
     void BtnNextFamilleClick();

@@ -9,11 +9,14 @@
 #include "manage/TableauRecettes.h"
 #include "mkdb/Schema.h"
 #include "support/FakeUi.h"
+#include "support/FirebirdServer.h"
+#include "toolkit/db/Client.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/dbctrls/RichEdit.h"
 
 #include <memory>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
 #include <QToolButton>
@@ -185,6 +188,92 @@ private slots:
             holder.closeWriteChannel();
             QVERIFY(holder.waitForFinished(20000));
         }
+    }
+
+    // A collection on a server: each way of failing has its own message;
+    // the password, wherever it came from, is in none of them.
+    void collectionOnAServer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message"); // %1: the collection's server path
+        QTest::newRow("server that does not answer")
+            << "closed port"
+            << "Le serveur de la collection %1 ne répond pas. Vérifiez que l'ordinateur qui la "
+               "partage est allumé, que Firebird y fonctionne et que le réseau le joint, puis "
+               "relancez Brimvale.";
+        QTest::newRow("refused login")
+            << "wrong password"
+            << "Le serveur de la collection %1 a refusé l'utilisateur « sysdba » : le nom "
+               "d'utilisateur ou le mot de passe est inexact. Corrigez les entrées Utilisateur "
+               "et MotDePasse de Brimvale.ini, puis relancez Brimvale.";
+        QTest::newRow("missing collection")
+            << "missing"
+            << "Le serveur ne connaît pas la collection %1 : vérifiez le chemin de l'entrée "
+               "Collection de Brimvale.ini, puis relancez Brimvale.";
+        QTest::newRow("opened") << "good" << "";
+    }
+    void collectionOnAServer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        ProgramFolder folder;
+        FirebirdServer& server = FirebirdServer::shared();
+        const QString file = folder.file("PARTAGE.GDB");
+        QString path = server.pathOf(file);
+        Settings settings = Settings::defaults();
+        settings.passwordGiven = true;
+        if (kind == "closed port")
+            path = QStringLiteral("localhost/%1:%2").arg(FirebirdServer::closedPort()).arg(file);
+        else if (kind != "missing")
+            mkdb::createDatabase(path, "sysdba", "vermouths");
+        if (kind == "wrong password") settings.password = "pas-le-bon";
+        settings.collection = path;
+        {
+            TFrmMain w(settings);
+            QCOMPARE(w.startupFailed(), !message.isEmpty());
+            if (message.isEmpty()) QVERIFY(DM->IBFAMILLE->active() && DM->IBDIFFICULTE->active());
+        }
+        QCOMPARE(fake->messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(fake->messages[0].text, message.arg(path));
+            QVERIFY(!fake->messages[0].text.contains(settings.password));
+        }
+        // A server's collection has no lock folder on this machine.
+        QVERIFY(!QFileInfo::exists(db::lockFolderFor(file)));
+    }
+
+    // Without a password in the settings, a collection on a server asks for
+    // it, never showing what is typed; Annuler ends the program in silence.
+    void passwordAskedAtStart_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("typed and confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void passwordAskedAtStart()
+    {
+        QFETCH(bool, confirm);
+        ProgramFolder folder;
+        const QString path = FirebirdServer::shared().pathOf(folder.file("PARTAGE.GDB"));
+        mkdb::createDatabase(path, "sysdba", "vermouths");
+        folder.write("Brimvale.ini", ("[Base]\nCollection=" + path + "\nUtilisateur=sysdba\n"
+                                      "MotDePasse=\n").toUtf8());
+        const Settings settings = Settings::load(folder.file("Brimvale.ini"));
+        QVERIFY(settings.onServer() && !settings.passwordGiven);
+        fake->answerDialog([&](QDialog& d) {
+            QCOMPARE(d.objectName(), "FrmMotDePasse");
+            auto* edit = d.findChild<QLineEdit*>("EditMotDePasse");
+            QVERIFY(edit);
+            QCOMPARE(edit->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(edit, "vermouths");
+            click(d.findChild<QWidget*>(confirm ? "BtnOk" : "BtnAnnuler"));
+        });
+        {
+            TFrmMain w(settings);
+            QCOMPARE(w.startupFailed(), !confirm);
+            if (confirm) QVERIFY(DM->IBFAMILLE->active());
+        }
+        QVERIFY(fake->messages.isEmpty());
     }
 
     void missingTable()

@@ -43,6 +43,48 @@ private slots:
         QTEST(s.webSite, "site");
     }
 
+    // The collection entry: the local file by default, another file (a
+    // relative one from the settings' folder), or a server's database, which
+    // asks for its password at start when the file gives none.
+    void collection_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("collection"); // %1: the settings' folder
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<bool>("passwordGiven");
+        QTest::newRow("default") << QByteArray("[Base]\nMotDePasse=x\n") << "" << false << true;
+        QTest::newRow("server") << QByteArray("[Base]\nCollection=bar:/srv/COCKTAILS.GDB\n"
+                                              "MotDePasse=s3cr3t\n")
+                                << "bar:/srv/COCKTAILS.GDB" << true << true;
+        QTest::newRow("server with port, no password")
+            << QByteArray("[Base]\nCollection= 192.168.1.5/3051:/srv/COCKTAILS.GDB \n"
+                          "MotDePasse=\n")
+            << "192.168.1.5/3051:/srv/COCKTAILS.GDB" << true << false;
+        QTest::newRow("URL form") << QByteArray("[Base]\nCollection=inet://bar/srv/C.GDB\n")
+                                  << "inet://bar/srv/C.GDB" << true << false;
+        QTest::newRow("local file") << QByteArray("[Base]\nCollection=/data/a:b/C.GDB\n")
+                                    << "/data/a:b/C.GDB" << false << false;
+        QTest::newRow("relative file") << QByteArray("[Base]\nCollection=../bar/C.GDB\n")
+                                       << "%1/../bar/C.GDB" << false << false;
+    }
+    void collection()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, collection);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Brimvale.ini");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+        f.close();
+        const Settings s = Settings::load(path);
+        const QString expected =
+            collection.contains("%1") ? QDir::cleanPath(collection.arg(dir.path())) : collection;
+        QCOMPARE(s.collection, expected);
+        QTEST(s.onServer(), "onServer");
+        QTEST(s.passwordGiven, "passwordGiven");
+    }
+
     void missingFile()
     {
         const Settings s = Settings::load("/nonexistent/Brimvale.ini");

@@ -1,5 +1,7 @@
 // A fresh collection file per test case, written by the same code as
-// brimvale-mkdb, in a temporary folder that goes with the object.
+// brimvale-mkdb, in a temporary folder that goes with the object. When the
+// tests run through a server (FirebirdServer::testsUseServer()), the file is
+// made and reached through the private server, and path() is its server path.
 #pragma once
 
 #include <QString>
@@ -10,6 +12,7 @@ public:
     // fileName lets a test put spaces or accents in the name.
     explicit TempDatabase(const QString& fileName = QStringLiteral("COCKTAILS.GDB"));
     const QString& path() const { return path_; }
+    const QString& file() const { return file_; } // the file itself
     QString dir() const { return dir_.path(); }
 
     static QString user() { return QStringLiteral("sysdba"); }
@@ -18,4 +21,5 @@ public:
 private:
     QTemporaryDir dir_;
     QString path_;
+    QString file_;
 };

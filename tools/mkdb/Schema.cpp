@@ -87,7 +87,7 @@ void createEmptyFile(const QString& path, const QString& user, const QString& pa
     db::Client& client = db::Client::instance();
     client.beforeAttach(path);
     db::Status status;
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = db::isServerPath(path) ? path.toUtf8() : QFile::encodeName(path);
     const QByteArray userBytes = user.toUtf8();
     const QByteArray passwordBytes = password.toUtf8();
     status.run([&](Firebird::ThrowStatusWrapper* st) {
@@ -112,7 +112,8 @@ void createEmptyFile(const QString& path, const QString& user, const QString& pa
 
 void createDatabase(const QString& path, const QString& user, const QString& password)
 {
-    if (QFileInfo::exists(path))
+    // On a server, the server itself refuses to replace a file.
+    if (!db::isServerPath(path) && QFileInfo::exists(path))
         throw db::Error(QStringLiteral("Le fichier %1 existe déjà : il n'est pas remplacé.")
                             .arg(path)
                             .toStdString());
@@ -149,6 +150,21 @@ void createDatabase(const QString& path, const QString& user, const QString& pas
         }
     }
     tra.commit();
+}
+
+void dropDatabase(const QString& path, const QString& user, const QString& password)
+{
+    if (!db::isServerPath(path)) {
+        QFile::remove(path);
+        return;
+    }
+    db::Attachment attachment;
+    attachment.connect(path, user, password);
+    db::Status status;
+    Firebird::IAttachment* handle = attachment.handle();
+    status.run([&](Firebird::ThrowStatusWrapper* st) { handle->dropDatabase(st); });
+    // dropDatabase released the interface: nothing is left to detach.
+    attachment.forget();
 }
 
 } // namespace mkdb

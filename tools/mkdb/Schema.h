@@ -24,6 +24,11 @@ QStringList schemaStatements();
 // Creates the database file at path (character set NONE, SQL dialect 3)
 // with the schema and the grade rows. Refuses to overwrite an existing file.
 // Throws db::Error.
+// path may also name a database on a server ("host/port:/path/FILE.GDB").
 void createDatabase(const QString& path, const QString& user, const QString& password);
+
+// Removes a collection that could not be written whole: the file, or on a
+// server the database the server keeps.
+void dropDatabase(const QString& path, const QString& user, const QString& password);
 
 } // namespace mkdb

@@ -49,8 +49,15 @@ void Attachment::connect(const QString& path, const QString& user, const QString
     Client& client = Client::instance();
     client.beforeAttach(path);
     auto pending = std::make_shared<PendingAttach>();
-    std::thread([pending, file = QFile::encodeName(path), userBytes = user.toUtf8(),
-                 passwordBytes = password.toUtf8()] {
+    const bool onServer = isServerPath(path);
+    // A server that does not answer is given up by the client library itself
+    // a little before the wait here ends (whole seconds, at least one).
+    const int connectTimeout =
+        onServer ? int(std::max<qint64>(
+                       1, std::chrono::duration_cast<std::chrono::seconds>(wait).count() - 1))
+                 : 0;
+    std::thread([pending, file = onServer ? path.toUtf8() : QFile::encodeName(path),
+                 userBytes = user.toUtf8(), passwordBytes = password.toUtf8(), connectTimeout] {
         Firebird::IAttachment* result = nullptr;
         std::exception_ptr error;
         try {
@@ -65,6 +72,7 @@ void Attachment::connect(const QString& path, const QString& user, const QString
                 } guard{dpb};
                 dpb->insertString(st, isc_dpb_user_name, userBytes.constData());
                 dpb->insertString(st, isc_dpb_password, passwordBytes.constData());
+                if (connectTimeout > 0) dpb->insertInt(st, isc_dpb_connect_timeout, connectTimeout);
                 return client.provider()->attachDatabase(
                     st, file.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
             });
@@ -91,6 +99,11 @@ void Attachment::connect(const QString& path, const QString& user, const QString
     if (!pending->done.wait_for(lock, wait, [&] { return pending->finished; })) {
         pending->abandoned = true;
         client.attachAbandoned();
+        if (onServer)
+            throw Error(QStringLiteral("Le serveur de la collection %1 ne répond pas.")
+                            .arg(path)
+                            .toStdString(),
+                        isc_network_error);
         throw Error(QStringLiteral("La collection %1 est utilisée par un autre programme : ses "
                                    "fichiers de verrou restent pris.")
                         .arg(path)
@@ -119,6 +132,14 @@ void Attachment::disconnect()
         h->release();
         throw;
     }
+}
+
+void Attachment::forget()
+{
+    if (!handle_) return;
+    handle_ = nullptr;
+    ++generation_;
+    Client::instance().detached(this);
 }
 
 void Attachment::closeAtExit() noexcept

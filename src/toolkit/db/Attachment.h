@@ -1,5 +1,7 @@
-// A connection to one database file, in the default embedded mode: the engine
-// runs inside this process and one process at a time opens a file.
+// A connection to one database: a local file, in the default embedded mode
+// (the engine runs inside this process and one process at a time opens the
+// file), or a database on a Firebird server, reached through the client
+// library's remote provider (see isServerPath).
 #pragma once
 
 #include <chrono>
@@ -24,12 +26,17 @@ public:
     // process holds, before it fails with a lock time-out.
     static constexpr std::chrono::seconds kDefaultWait{10};
 
-    // Attaches with exactly the two parameters user_name and password. Fails
-    // with a db::Error whose collectionInUse() is true when another process
-    // holds the file, or holds its lock files longer than `wait`.
+    // Attaches with the parameters user_name and password (and, on a server,
+    // a connect time-out). Fails with a db::Error whose collectionInUse() is
+    // true when another process holds the file, or holds its lock files longer
+    // than `wait`; on a server, serverUnreachable() is true when it does not
+    // answer within `wait`.
     void connect(const QString& path, const QString& user, const QString& password,
                  std::chrono::milliseconds wait = kDefaultWait);
     void disconnect();
+    // The database was dropped through handle(), which ended the attachment:
+    // it is let go without a detach.
+    void forget();
     bool connected() const { return handle_ != nullptr; }
     const QString& path() const { return path_; }
 

@@ -6,6 +6,7 @@
 #include "toolkit/db/Error.h"
 #include "toolkit/db/Messages.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -52,6 +53,52 @@ void atExit()
 bool Error::collectionInUse() const
 {
     return has(isc_already_opened) || has(isc_lock_timeout);
+}
+
+bool Error::serverUnreachable() const
+{
+    return has(isc_network_error) || has(isc_net_connect_err) || has(isc_net_connect_listen_err) ||
+           has(isc_net_lookup_err);
+}
+
+bool Error::loginRefused() const
+{
+    // isc_login_error: the server's answer when it will not say more than
+    // that the login failed (its log has the reason).
+    return has(isc_login) || has(isc_login_error);
+}
+
+bool Error::databaseMissing() const
+{
+    // ENOENT; a server sends the system's text instead of its number (the
+    // server runs in the C locale, as the Debian package starts it).
+    return has(isc_io_error) && has(isc_io_open_err) &&
+           (systemError_ == ENOENT ||
+            systemText_.find("No such file or directory") != std::string::npos);
+}
+
+bool Error::updateConflict() const
+{
+    return has(isc_update_conflict);
+}
+
+bool Error::missingReference() const
+{
+    return has(isc_foreign_key);
+}
+
+bool isServerPath(const QString& path)
+{
+    // Firebird's own forms: "host:/path", "host/port:/path", "[::1]/port:/path"
+    // and the URL forms "inet://host/path". A path that starts with '/' is a
+    // file of this machine, whatever colons it holds.
+    static const QRegularExpression url(QStringLiteral("^(inet[46]?|wnet|xnet)://"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (url.match(path).hasMatch()) return true;
+    if (path.startsWith(u'/') || path.startsWith(u'.')) return false;
+    static const QRegularExpression host(
+        QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9._-]+)(/[A-Za-z0-9_-]+)?:."));
+    return host.match(path).hasMatch();
 }
 
 QString lockFolderFor(const QString& databasePath)
@@ -135,7 +182,8 @@ void Client::registerExitHandler()
 
 void Client::beforeAttach(const QString& databasePath)
 {
-    prepareLockFolder(databasePath);
+    // A collection on a server is the server's to lock.
+    if (!isServerPath(databasePath)) prepareLockFolder(databasePath);
     std::lock_guard lock(registryMutex);
     if (exitHandlers_ == 0) // an attach that never returns is covered too
         registerExitHandler();
@@ -219,14 +267,22 @@ void Status::raise(const Firebird::IStatus* status)
     // Every error code of the vector: the second and later ones tell apart
     // failures that share the first (an I/O error because the file is held).
     std::vector<long> codes;
+    long systemError = 0;
+    std::string systemText;
     for (const intptr_t* v = const_cast<Firebird::IStatus*>(status)->getErrors();
          v && v[0] != isc_arg_end;) {
         if (v[0] == isc_arg_gds) codes.push_back(static_cast<long>(v[1]));
+        if (v[0] == isc_arg_unix && !systemError) systemError = static_cast<long>(v[1]);
+        // Through a server, the system's error comes as its text.
+        if (v[0] == isc_arg_interpreted && systemText.empty())
+            systemText = reinterpret_cast<const char*>(v[1]);
         v += v[0] == isc_arg_cstring ? 3 : 2;
     }
     const QString report = QString::fromUtf8(Client::instance().describe(status));
     const std::string text = frenchText(codes, report).toStdString();
-    throw Error(text, std::move(codes));
+    Error error(text, std::move(codes));
+    error.setSystemError(systemError, systemText);
+    throw error;
 }
 
 } // namespace db

@@ -21,6 +21,11 @@ class Attachment;
 // wait on each other, while every process on the same file shares it.
 QString lockFolderFor(const QString& databasePath);
 
+// Whether a collection path names a database on a server, as Firebird writes
+// it ("host:/path/FILE.GDB", "host/3051:/path/FILE.GDB", "inet://host/...").
+// Such a path is reached through the server, never as a file of this machine.
+bool isServerPath(const QString& path);
+
 class Client {
 public:
     // Opens the library once. Throws db::Error with the loader's own message
@@ -37,8 +42,8 @@ public:
     // Firebird's own text for a failed status, lines joined by '\n'.
     std::string describe(const Firebird::IStatus* status) const;
 
-    // Called before every attach or create: chooses the lock folder and
-    // makes sure the end of the process is watched.
+    // Called before every attach or create: chooses the lock folder (a
+    // local file only) and makes sure the end of the process is watched.
     void beforeAttach(const QString& databasePath);
     // Attachments register while they are open, so the end of the process
     // can close what is left.

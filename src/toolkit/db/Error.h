@@ -32,10 +32,34 @@ public:
     // The collection is held by another process (another engine instance has
     // the file open, or its lock files stay locked past the time allowed).
     bool collectionInUse() const;
+    // A collection on a server: the server did not answer (no route, nothing
+    // listening on the port, no answer in the time allowed).
+    bool serverUnreachable() const;
+    // The server refused the user name and password.
+    bool loginRefused() const;
+    // The server answered but has no database file at that path.
+    bool databaseMissing() const;
+    // A change that cannot be stored because another attachment changed or
+    // deleted the same row after this transaction's snapshot was taken.
+    bool updateConflict() const;
+    // A row that refers to one that another attachment has deleted.
+    bool missingReference() const;
+
+    // The operating system's error the engine reported: its number (0 when
+    // none) or, from a server, its text.
+    long systemError() const { return systemError_; }
+    const std::string& systemText() const { return systemText_; }
+    void setSystemError(long value, std::string text = {})
+    {
+        systemError_ = value;
+        systemText_ = std::move(text);
+    }
 
 private:
     long code_;
     std::vector<long> codes_;
+    long systemError_ = 0;
+    std::string systemText_;
 };
 
 } // namespace db

@@ -20,7 +20,9 @@ public:
     void start(Attachment& attachment);
     void commit();
     // Makes everything done so far permanent and goes on in the same
-    // transaction: open cursors keep their rows and their place.
+    // transaction: open cursors keep their rows and their place. The snapshot
+    // stays the one taken at start(): what other attachments commit later is
+    // not seen until commit() and a new start().
     void commitRetaining();
     bool active() const { return handle_ != nullptr; }
 
