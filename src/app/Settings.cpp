@@ -3,8 +3,10 @@
 #include "toolkit/db/Client.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <unistd.h>
 
 Settings Settings::defaults()
 {
@@ -35,5 +37,15 @@ Settings Settings::load(const QString& iniPath)
     read("Internet/SiteInternet", s.webSite);
     if (!s.collection.isEmpty() && !s.onServer() && QDir::isRelativePath(s.collection))
         s.collection = QDir::cleanPath(QFileInfo(iniPath).absoluteDir().filePath(s.collection));
+    // A server's password is a real secret: the file that holds it is made
+    // readable by its owner alone (the installed copy already is; one beside
+    // the program may have come with the folder's usual rights).
+    if (s.onServer() && s.passwordGiven) {
+        const QFileInfo info(iniPath);
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                            QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther;
+        if (info.ownerId() == ::getuid() && (info.permissions() & others))
+            QFile::setPermissions(iniPath, info.permissions() & ~others);
+    }
     return s;
 }

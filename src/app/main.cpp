@@ -13,6 +13,7 @@
 #include "toolkit/ui/Ui.h"
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
 {
     // Before any thread of the windowing or database library exists.
     ui::blockTerminationSignals();
+    // The program reads nothing from its input; the embedded engine asks
+    // there for the next volume of a backup that ends early, and must then
+    // get an end of file at once rather than wait on a terminal.
+    [[maybe_unused]] std::FILE* input = std::freopen("/dev/null", "r", stdin);
     ui::Application app(argc, argv);
     ui::catchTerminationSignals([](int) { endRunNow(); });
 

@@ -319,9 +319,15 @@ bool TFrmRecherche::standOnCurrent()
     ds::Query& families = *DM->IBFAMILLE;
     ds::Query& cocktails = *DM->IBRECETTES;
     families.checkBrowseMode();
-    const bool found = families.locate(QStringLiteral("IDFAMILLE"), familyAt(row)) &&
-                       (browsing::showCurrentFamily(), true) &&
-                       cocktails.locate(QStringLiteral("IDRECETTE"), cocktailAt(row));
+    const auto standOn = [&] {
+        return families.locate(QStringLiteral("IDFAMILLE"), familyAt(row)) &&
+               (browsing::showCurrentFamily(), true) &&
+               cocktails.locate(QStringLiteral("IDRECETTE"), cocktailAt(row));
+    };
+    bool found = standOn();
+    // Stored by another copy of the program after the lists were read (a
+    // shared collection): the index sees it, the lists once read again.
+    if (!found && DM->readAgain()) found = standOn();
     if (!found) {
         ui::showMessage(QStringLiteral("Le cocktail « %1 » n'est plus dans la collection.")
                             .arg(item->text(ColNom)));

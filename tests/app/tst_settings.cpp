@@ -1,6 +1,9 @@
 // Brimvale.ini: entries read, and defaults for whatever is missing or broken.
 #include "app/Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,6 +86,38 @@ private slots:
         QCOMPARE(s.collection, expected);
         QTEST(s.onServer(), "onServer");
         QTEST(s.passwordGiven, "passwordGiven");
+    }
+
+    // A file that holds a server's password becomes readable by its owner
+    // alone; other settings files keep their rights.
+    void serverPasswordFileIsPrivate_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("ownerOnly");
+        QTest::newRow("server password")
+            << QByteArray("[Base]\nCollection=bar:/srv/C.GDB\nMotDePasse=s3cr3t\n") << true;
+        QTest::newRow("server, password asked")
+            << QByteArray("[Base]\nCollection=bar:/srv/C.GDB\nMotDePasse=\n") << false;
+        QTest::newRow("local collection") << QByteArray("[Base]\nMotDePasse=vermouths\n") << false;
+    }
+    void serverPasswordFileIsPrivate()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, ownerOnly);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Brimvale.ini");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+        f.close();
+        const auto usual = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(path, usual));
+        Settings::load(path);
+        const auto now = QFileInfo(path).permissions();
+        QCOMPARE(bool(now & (QFile::ReadGroup | QFile::ReadOther)), !ownerOnly);
+        QVERIFY(now & QFile::ReadOwner);
+        QVERIFY(now & QFile::WriteOwner);
     }
 
     void missingFile()

@@ -9,7 +9,9 @@
 #include "search/Index.h"
 #include "search/Recherche.h"
 #include "support/FakeUi.h"
+#include "toolkit/db/Attachment.h"
 #include "toolkit/db/Statement.h"
+#include "toolkit/db/Transaction.h"
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
 #include "viewer/FicheVisualisation.h"
@@ -143,6 +145,44 @@ private slots:
         QCOMPARE(cocktail, QStringLiteral("Flip au cognac"));
         QCOMPARE(DM->IBRECETTES->fieldByName("IDRECETTE").asFloat(), s.keys.flip);
         QVERIFY(s.fake.unexpected.isEmpty());
+    }
+
+    // A cocktail another copy of the program stored after this one read its
+    // lists (a shared collection) opens all the same: the lists are read again.
+    void opensCocktailStoredElsewhere()
+    {
+        Scene s;
+        DM->IBFAMILLE->locate("IDFAMILLE", s.keys.aperitifs);
+        double stored = 0;
+        {
+            db::Attachment other;
+            other.connect(s.t.path(), TempDatabase::user(), TempDatabase::password());
+            db::Transaction tr;
+            tr.start(other);
+            db::Statement key(other, "select gen_id(GEN_RECETTES, 1) from RDB$DATABASE");
+            key.execute(tr);
+            QVERIFY(key.fetch());
+            stored = key.value(0).toDouble();
+            db::Statement add(other, "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, "
+                                     "QUALITE, DIFFICULTE) values (:K, :F, 'Sazerac', 1, 1)");
+            add.setParam("K", stored);
+            add.setParam("F", s.keys.digestifs);
+            add.execute(tr);
+            tr.commit();
+        }
+        TFrmRecherche w(nullptr);
+        w.show();
+        type(w, QStringLiteral("sazerac"));
+        QCOMPARE(column(w.ListeResultats, kNom), QStringList{"Sazerac"});
+        QString cocktail;
+        s.fake.answerDialog([&](QDialog& d) {
+            cocktail = dynamic_cast<TFrmFicheVisualisation&>(d).DBEdit2->text();
+        });
+        QTest::keyClick(w.EditRecherche, Qt::Key_Return);
+        QVERIFY2(s.fake.messages.isEmpty(), qPrintable(s.fake.messages.value(0).text));
+        QCOMPARE(s.fake.dialogs, QStringList{"FrmFicheVisualisation"});
+        QCOMPARE(cocktail, QStringLiteral("Sazerac"));
+        QCOMPARE(DM->IBRECETTES->fieldByName("IDRECETTE").asFloat(), stored);
     }
 
     // The arrows move in the list while the field keeps the focus.
