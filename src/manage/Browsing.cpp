@@ -7,6 +7,9 @@
 #include "manage/DeplacementCocktail.h"
 #include "toolkit/ui/Ui.h"
 
+#include <QAction>
+#include <QWidget>
+
 namespace browsing {
 
 namespace {
@@ -38,6 +41,29 @@ bool step(ds::DataSet& list, Move move)
 }
 
 } // namespace
+
+void readAgain()
+{
+    DM->readAgain();
+    showCurrentFamily();
+}
+
+QAction* followOtherCopies(QWidget* window)
+{
+    auto* actualiser = new QAction(QStringLiteral("Actualiser"), window);
+    actualiser->setObjectName(QStringLiteral("Actualiser"));
+    actualiser->setShortcut(QKeySequence(Qt::Key_F5));
+    actualiser->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(actualiser);
+    QObject::connect(actualiser, &QAction::triggered, window, [] { readAgain(); });
+    QObject::connect(DM, &TDM::familyVanished, window, [](const QString& name) {
+        ui::showMessage(QStringLiteral("La famille « %1 » a été supprimée par une autre personne "
+                                       "entre-temps.")
+                            .arg(name));
+    });
+    DM->setReadAgainOnFamilyChoice(true);
+    return actualiser;
+}
 
 void showCurrentFamily()
 {

@@ -3,6 +3,7 @@
 // record on the family shown, and move or copy the current cocktail.
 #pragma once
 
+class QAction;
 class QWidget;
 
 namespace browsing {
@@ -20,6 +21,16 @@ void moveCocktails(Move move);
 // Writes the family list's current key into the selection record's
 // IDFamille (0 when there is no family), so the selectors show it.
 void showCurrentFamily();
+
+// The collection read again as it stands now, with what others stored,
+// and the selection record on the family then shown.
+void readAgain();
+
+// What a window over a shared collection needs: its "Actualiser" command
+// (F5, returned), the list read again whenever a family is chosen while the
+// window is open, and a message when the family shown has been deleted by
+// someone else. The window turns the family-choice reading off as it goes.
+QAction* followOtherCopies(QWidget* window);
 
 // "Modifier": refused with the beep when the family list or the cocktail
 // list is empty; else the cocktail card opens on the current cocktail, put

@@ -188,18 +188,7 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
             &W::searchRequested);
 
-    Actualiser = new QAction(QStringLiteral("Actualiser"), this);
-    Actualiser->setObjectName(QStringLiteral("Actualiser"));
-    Actualiser->setShortcut(QKeySequence(Qt::Key_F5));
-    Actualiser->setShortcutContext(Qt::WindowShortcut);
-    addAction(Actualiser);
-    connect(Actualiser, &QAction::triggered, this, &TFrmTableauRecettes::ActualiserClick);
-    connect(DM, &TDM::familyVanished, this, [](const QString& name) {
-        ui::showMessage(QStringLiteral("La famille « %1 » a été supprimée par une autre personne "
-                                       "entre-temps.")
-                            .arg(name));
-    });
-    DM->setReadAgainOnFamilyChoice(true);
+    Actualiser = browsing::followOtherCopies(this);
 
     FormCreate();
 }
@@ -209,16 +198,9 @@ TFrmTableauRecettes::~TFrmTableauRecettes()
     if (DM) DM->setReadAgainOnFamilyChoice(false);
 }
 
-void TFrmTableauRecettes::ActualiserClick()
-{
-    DM->readAgain();
-    browsing::showCurrentFamily();
-}
-
 void TFrmTableauRecettes::FormCreate()
 {
-    DM->readAgain(); // as it stands now, with what others stored
-    browsing::showCurrentFamily();
+    browsing::readAgain(); // as it stands now, with what others stored
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -51,8 +51,6 @@ public:
     TMyParcours* BtnLastRecette;
 
     void FormCreate();
-    // "Actualiser" (F5): the collection read again, with what others stored.
-    void ActualiserClick();
     void BtnFirstFamilleClick();
     void BtnPriorFamilleClick();
     void BtnNextFamilleClick();

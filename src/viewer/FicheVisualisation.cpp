@@ -208,18 +208,7 @@ TFrmFicheVisualisation::TFrmFicheVisualisation(QWidget* owner) : QDialog(owner)
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
             &W::searchRequested);
 
-    Actualiser = new QAction(QStringLiteral("Actualiser"), this);
-    Actualiser->setObjectName(QStringLiteral("Actualiser"));
-    Actualiser->setShortcut(QKeySequence(Qt::Key_F5));
-    Actualiser->setShortcutContext(Qt::WindowShortcut);
-    addAction(Actualiser);
-    connect(Actualiser, &QAction::triggered, this, &TFrmFicheVisualisation::ActualiserClick);
-    connect(DM, &TDM::familyVanished, this, [](const QString& name) {
-        ui::showMessage(QStringLiteral("La famille « %1 » a été supprimée par une autre personne "
-                                       "entre-temps.")
-                            .arg(name));
-    });
-    DM->setReadAgainOnFamilyChoice(true);
+    Actualiser = browsing::followOtherCopies(this);
 
     FormCreate();
 }
@@ -229,17 +218,10 @@ TFrmFicheVisualisation::~TFrmFicheVisualisation()
     if (DM) DM->setReadAgainOnFamilyChoice(false);
 }
 
-void TFrmFicheVisualisation::ActualiserClick()
-{
-    DM->readAgain();
-    browsing::showCurrentFamily();
-}
-
 void TFrmFicheVisualisation::FormCreate()
 {
     PgeControl->setCurrentWidget(PgeIngredients);
-    DM->readAgain(); // as it stands now, with what others stored
-    browsing::showCurrentFamily();
+    browsing::readAgain(); // as it stands now, with what others stored
 }
 
 void TFrmFicheVisualisation::showEvent(QShowEvent* event)

@@ -61,8 +61,6 @@ public:
     TMyButton* BtnFermer;
 
     void FormCreate();
-    // "Actualiser" (F5): the collection read again, with what others stored.
-    void ActualiserClick();
     void BtnFirstFamilleClick();
     void BtnPriorFamilleClick();
     void BtnNextFamilleClick();

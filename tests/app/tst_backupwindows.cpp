@@ -113,15 +113,19 @@ private slots:
 
         // The list: newest first, with its numbers; the first one restored.
         QStringList rows;
-        fake->answerDialog([&](QDialog& d) {
-            QCOMPARE(d.objectName(), "FrmRestauration");
-            auto* list = d.findChild<QTreeWidget*>("ListeSauvegardes");
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                rows << list->topLevelItem(i)->text(2) + "/" + list->topLevelItem(i)->text(3);
-            click(d.findChild<TMyButton*>("BtnRestaurer"));
-        });
-        fake->answerMessage(ui::Button::Yes);
-        w.Restaurerunesauvegarde1->trigger();
+        const auto restoreNewest = [&] {
+            rows.clear();
+            fake->answerDialog([&](QDialog& d) {
+                QCOMPARE(d.objectName(), "FrmRestauration");
+                auto* list = d.findChild<QTreeWidget*>("ListeSauvegardes");
+                for (int i = 0; i < list->topLevelItemCount(); ++i)
+                    rows << list->topLevelItem(i)->text(2) + "/" + list->topLevelItem(i)->text(3);
+                click(d.findChild<TMyButton*>("BtnRestaurer"));
+            });
+            fake->answerMessage(ui::Button::Yes);
+            w.Restaurerunesauvegarde1->trigger();
+        };
+        restoreNewest();
         QCOMPARE(rows, QStringList{"2/0"});
         QCOMPARE(fake->messages.size(), 3);
         QVERIFY2(fake->messages[2].text.contains("a remplacé la collection"),
@@ -130,15 +134,7 @@ private slots:
         QCOMPARE(familiesShown(), 2);
 
         // Undone by the backup the restore made first, now the newest.
-        rows.clear();
-        fake->answerDialog([&](QDialog& d) {
-            auto* list = d.findChild<QTreeWidget*>("ListeSauvegardes");
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                rows << list->topLevelItem(i)->text(2) + "/" + list->topLevelItem(i)->text(3);
-            click(d.findChild<TMyButton*>("BtnRestaurer"));
-        });
-        fake->answerMessage(ui::Button::Yes);
-        w.Restaurerunesauvegarde1->trigger();
+        restoreNewest();
         QCOMPARE(rows, (QStringList{"3/0", "2/0"}));
         QCOMPARE(familiesShown(), 3);
         QVERIFY(DM->IBTransaction.active());

@@ -7,6 +7,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A settings file with these bytes in the folder; its path.
+QString writeIni(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("Brimvale.ini");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+} // namespace
+
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
@@ -35,11 +49,7 @@ private slots:
     {
         QFETCH(QByteArray, ini);
         QTemporaryDir dir;
-        const QString path = dir.filePath("Brimvale.ini");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ini);
-        f.close();
+        const QString path = writeIni(dir, ini);
         const Settings s = Settings::load(path);
         QTEST(s.userName, "user");
         QTEST(s.password, "password");
@@ -75,11 +85,7 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QString, collection);
         QTemporaryDir dir;
-        const QString path = dir.filePath("Brimvale.ini");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ini);
-        f.close();
+        const QString path = writeIni(dir, ini);
         const Settings s = Settings::load(path);
         const QString expected =
             collection.contains("%1") ? QDir::cleanPath(collection.arg(dir.path())) : collection;
@@ -105,11 +111,7 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(bool, ownerOnly);
         QTemporaryDir dir;
-        const QString path = dir.filePath("Brimvale.ini");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(ini);
-        f.close();
+        const QString path = writeIni(dir, ini);
         const auto usual = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                            QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
         QVERIFY(QFile::setPermissions(path, usual));

@@ -163,6 +163,19 @@ void showCocktail(TDM& dm, double family, double cocktail)
     QVERIFY(dm.IBRECETTES->locate(QStringLiteral("IDRECETTE"), cocktail));
 }
 
+// A cocktail whose bodies run to several pages (30 ingredients, 150 steps),
+// shown in the lists.
+void showLongCard(TestDataModule& t)
+{
+    const double rhum = t.addFamily(QStringLiteral("Rhum"));
+    const double punch = t.addCocktail(rhum, QStringLiteral("Punch"));
+    CocktailColumns columns;
+    columns.ingredients = rtfLines(30, "Ingr\\'e9dient");
+    columns.preparation = rtfLines(150, "\\'c9tape");
+    setColumns(t, punch, columns);
+    showCocktail(t.dm(), rhum, punch);
+}
+
 } // namespace
 
 class TestReports : public QObject {
@@ -454,13 +467,7 @@ void TestReports::card()
 void TestReports::cardWithLongRichText()
 {
     TestDataModule t;
-    const double rhum = t.addFamily(QStringLiteral("Rhum"));
-    const double punch = t.addCocktail(rhum, QStringLiteral("Punch"));
-    CocktailColumns columns;
-    columns.ingredients = rtfLines(30, "Ingr\\'e9dient");
-    columns.preparation = rtfLines(150, "\\'c9tape");
-    setColumns(t, punch, columns);
-    showCocktail(t.dm(), rhum, punch);
+    showLongCard(t);
 
     TFrmEditFicheRecette report(nullptr);
     const auto document = report.QuickRep1->prepare();
@@ -525,13 +532,7 @@ void TestReports::cardWithSlightlyLongerPreparationKeepsOnePage()
 void TestReports::bandsStayClearOfThePageFooter()
 {
     TestDataModule t;
-    const double rhum = t.addFamily(QStringLiteral("Rhum"));
-    const double punch = t.addCocktail(rhum, QStringLiteral("Punch"));
-    CocktailColumns columns;
-    columns.ingredients = rtfLines(30, "Ingr\\'e9dient");
-    columns.preparation = rtfLines(150, "\\'c9tape");
-    setColumns(t, punch, columns);
-    showCocktail(t.dm(), rhum, punch);
+    showLongCard(t);
 
     TFrmEditFicheRecette report(nullptr);
     const auto document = report.QuickRep1->prepare();
