@@ -93,9 +93,11 @@ bool Error::missingReference() const
 
 bool Error::notADatabase() const
 {
-    // A file shorter than its pages say (cut off) fails as a short read.
+    // A file shorter than its pages say (cut off) fails as a read without
+    // any error of the system ("File size is less than expected").
     return has(isc_bad_db_format) || has(isc_wrong_ods) || has(isc_db_corrupt) ||
-           (has(isc_io_error) && has(isc_io_read_err) && systemError_ == 0 && systemText_.empty());
+           (has(isc_io_error) && !has(isc_io_open_err) && !has(isc_io_create_err) &&
+            !has(isc_io_write_err) && systemError_ == 0 && systemText_.empty());
 }
 
 bool Error::accessRefused() const
