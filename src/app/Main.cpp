@@ -15,6 +15,7 @@
 #include "mkdb/Schema.h"
 #include "search/Progression.h"
 #include "search/Recherche.h"
+#include "toolkit/db/Client.h"
 #include "toolkit/db/Error.h"
 #include "toolkit/ui/Accelerators.h"
 #include "toolkit/ui/Anchors.h"
@@ -34,6 +35,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <unistd.h>
 
 using forms::place;
 
@@ -73,13 +75,13 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
     MyPanel1->setObjectName(QStringLiteral("MyPanel1"));
     MyPanel1->resize(688, 443);
 
-    SpeedButton1 = speedButton("SpeedButton1", {11, 7, 55, 65}, QStringLiteral("&Quitter"),
-                               QStringLiteral("Quitter l'application"),
-                               QStringLiteral("GLYPH_QUITTER.png"));
+    SpeedButton1 =
+        speedButton("SpeedButton1", {11, 7, 55, 65}, QStringLiteral("&Quitter"),
+                    QStringLiteral("Quitter l'application"), QStringLiteral("GLYPH_QUITTER.png"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrmMain::Quitter1Click);
-    SpeedButton2 = speedButton("SpeedButton2", {107, 7, 55, 65}, QStringLiteral("&Gestion"),
-                               QStringLiteral("Gestion des cocktails"),
-                               QStringLiteral("GLYPH_GESTION.png"));
+    SpeedButton2 =
+        speedButton("SpeedButton2", {107, 7, 55, 65}, QStringLiteral("&Gestion"),
+                    QStringLiteral("Gestion des cocktails"), QStringLiteral("GLYPH_GESTION.png"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TFrmMain::GestiondesRecettes1Click);
     SpeedButton3 = speedButton("SpeedButton3", {179, 7, 70, 65}, QStringLiteral("&Visualisation"),
                                QStringLiteral("Visualisation des cocktails"),
@@ -125,16 +127,16 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
                                                &TFrmMain::GestiondesRecettes1Click);
     Visualisation1 = menuBar()->addAction(QStringLiteral("&Visualisation"), this,
                                           &TFrmMain::Visualisation1Click);
-    Rechercher1 = menuBar()->addAction(QStringLiteral("&Rechercher"), this,
-                                       &TFrmMain::Rechercher1Click);
+    Rechercher1 =
+        menuBar()->addAction(QStringLiteral("&Rechercher"), this, &TFrmMain::Rechercher1Click);
     Rechercher1->setShortcut(QKeySequence::Find);
     Note1 = menuBar()->addAction(QStringLiteral("&Note"), this, &TFrmMain::Note1Click);
     N2 = menuBar()->addMenu(QStringLiteral("&?"));
     N2->setObjectName(QStringLiteral("N2"));
     Aide1 = N2->addAction(QStringLiteral("&Aide"), this, &TFrmMain::Aide1Click);
     N2->addSeparator()->setObjectName(QStringLiteral("N4"));
-    SiteTalvoro = N2->addAction(QStringLiteral("Site Internet Talvoro"), this,
-                                &TFrmMain::SiteTalvoroClick);
+    SiteTalvoro =
+        N2->addAction(QStringLiteral("Site Internet Talvoro"), this, &TFrmMain::SiteTalvoroClick);
     AccesForum = N2->addAction(QStringLiteral("Accès au Forum"), this, &TFrmMain::AccesForumClick);
     N2->addSeparator()->setObjectName(QStringLiteral("N5"));
     Apropos1 = N2->addAction(QStringLiteral("A propos Brimvale"), this, &TFrmMain::Apropos1Click);
@@ -191,8 +193,49 @@ QString TFrmMain::helpFilePath()
     return ui::Locations::current().helpFile;
 }
 
-QString TFrmMain::connectionFailure(const db::Error& e, const QString& path, bool onServer) const
+namespace {
+
+// The number of passwords typed in the password dialog before the program
+// gives up.
+constexpr int kPasswordTries = 3;
+
+// What keeps a file of this machine from being opened as the collection,
+// found before the engine is asked (it would only say it failed); empty
+// when nothing does.
+QString localFileProblem(const QString& path)
 {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("%1 est un dossier, pas un fichier : ce n'est pas une collection. "
+                              "Mettez la collection à sa place, puis relancez Brimvale.")
+            .arg(path);
+    if (!info.isFile())
+        return QStringLiteral("%1 n'est pas un fichier ordinaire : ce n'est pas une collection.")
+            .arg(path);
+    if (info.size() == 0)
+        return QStringLiteral("Le fichier %1 est vide : ce n'est pas une collection. Il n'a pas "
+                              "été modifié.")
+            .arg(path);
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), R_OK) != 0)
+        return QStringLiteral("Le fichier de la collection %1 ne peut pas être lu : vous n'avez "
+                              "pas le droit de le lire.")
+            .arg(path);
+    if (::access(name.constData(), W_OK) != 0)
+        return QStringLiteral("Le fichier de la collection %1 est en lecture seule : Brimvale doit "
+                              "pouvoir y enregistrer vos modifications. Donnez-vous le droit d'y "
+                              "écrire, puis relancez Brimvale.")
+            .arg(path);
+    return {};
+}
+
+} // namespace
+
+QString TFrmMain::connectionFailure(const db::Error& e, const QString& path, bool onServer,
+                                    bool passwordTyped) const
+{
+    // The lock folder says itself which folder and why.
+    if (dynamic_cast<const db::LockFolderError*>(&e)) return QString::fromUtf8(e.what());
     // Another program has the file, or keeps its lock files locked: the
     // engine is there, and saying otherwise sends the user the wrong way.
     if (e.collectionInUse())
@@ -205,6 +248,14 @@ QString TFrmMain::connectionFailure(const db::Error& e, const QString& path, boo
                               "l'ordinateur qui la partage est allumé, que Firebird y fonctionne "
                               "et que le réseau le joint, puis relancez Brimvale.")
             .arg(path);
+    if (e.loginRefused() && passwordTyped)
+        return QStringLiteral("Le serveur de la collection %1 a refusé %2 fois le mot de passe de "
+                              "l'utilisateur « %3 » : Brimvale s'arrête. Vérifiez le mot de passe, "
+                              "et le nom d'utilisateur (entrée Utilisateur de Brimvale.ini), puis "
+                              "relancez Brimvale.")
+            .arg(path)
+            .arg(kPasswordTries)
+            .arg(settings_.userName);
     if (e.loginRefused())
         return QStringLiteral("Le serveur de la collection %1 a refusé l'utilisateur « %2 » : le "
                               "nom d'utilisateur ou le mot de passe est inexact. Corrigez les "
@@ -215,7 +266,20 @@ QString TFrmMain::connectionFailure(const db::Error& e, const QString& path, boo
         return QStringLiteral("Le serveur ne connaît pas la collection %1 : vérifiez le chemin "
                               "de l'entrée Collection de Brimvale.ini, puis relancez Brimvale.")
             .arg(path);
-    return QStringLiteral("le moteur de base de données FireBird n'est pas installé.");
+    if (e.notADatabase())
+        return QStringLiteral("Le fichier %1 n'est pas une collection, ou il est endommagé : "
+                              "Brimvale ne peut pas l'ouvrir. Il n'a pas été modifié.")
+            .arg(path);
+    if (e.accessRefused())
+        return QStringLiteral("Le fichier de la collection %1 ne peut pas être ouvert en "
+                              "écriture : il est en lecture seule, ou vous n'avez pas le droit "
+                              "d'y écrire. Donnez-vous ce droit, puis relancez Brimvale.")
+            .arg(path);
+    // Only an engine that cannot be reached at all is said to be missing.
+    if (e.engineUnavailable())
+        return QStringLiteral("le moteur de base de données FireBird n'est pas installé.");
+    return QStringLiteral("La collection %1 n'a pas pu être ouverte : %2")
+        .arg(path, QString::fromUtf8(e.what()));
 }
 
 void TFrmMain::FormCreate()
@@ -235,26 +299,50 @@ void TFrmMain::FormCreate()
             return;
         }
     }
-    QString password = settings_.password;
-    if (onServer && !settings_.passwordGiven) {
-        TFrmMotDePasse ask(this, path, settings_.userName);
-        if (ui::exec(ask) != QDialog::Accepted) {
+    if (!onServer) {
+        const QString problem = localFileProblem(path);
+        if (!problem.isEmpty()) {
+            ui::showMessage(problem);
             startupFailed_ = true;
             return;
         }
-        password = ask.password();
     }
-    try {
-        DM->IBDatabase.connect(path, settings_.userName, password);
-        DM->IBTransaction.start(DM->IBDatabase);
-    } catch (const db::Error& e) {
-        ui::showMessage(connectionFailure(e, path, onServer));
-        startupFailed_ = true;
-        return;
-    } catch (const std::exception&) {
-        ui::showMessage(QStringLiteral("le moteur de base de données FireBird n'est pas installé."));
-        startupFailed_ = true;
-        return;
+    // Without a password in the settings, it is asked for; a wrong one is
+    // said, and asked for again.
+    const bool asking = onServer && !settings_.passwordGiven;
+    QString password = settings_.password;
+    for (int attempt = 1;; ++attempt) {
+        if (asking) {
+            TFrmMotDePasse ask(this, path, settings_.userName);
+            if (ui::exec(ask) != QDialog::Accepted) {
+                startupFailed_ = true;
+                return;
+            }
+            password = ask.password();
+        }
+        try {
+            DM->IBDatabase.connect(path, settings_.userName, password);
+            DM->IBTransaction.start(DM->IBDatabase);
+            break;
+        } catch (const db::Error& e) {
+            if (asking && e.loginRefused() && attempt < kPasswordTries) {
+                ui::showMessage(QStringLiteral("Le serveur de la collection %1 a refusé ce mot de "
+                                               "passe de l'utilisateur « %2 » : il est inexact. "
+                                               "Tapez-le de nouveau (essai %3 sur %4).")
+                                    .arg(path, settings_.userName)
+                                    .arg(attempt + 1)
+                                    .arg(kPasswordTries));
+                continue;
+            }
+            ui::showMessage(connectionFailure(e, path, onServer, asking));
+            startupFailed_ = true;
+            return;
+        } catch (const std::exception&) {
+            ui::showMessage(
+                QStringLiteral("le moteur de base de données FireBird n'est pas installé."));
+            startupFailed_ = true;
+            return;
+        }
     }
     try {
         DM->IBFAMILLE->open();
@@ -263,6 +351,18 @@ void TFrmMain::FormCreate()
         DM->IBDIFFICULTE->open();
         DM->dxMemData->open();
         DM->dxMemData->append();
+    } catch (const db::Error& e) {
+        // A user the server knows, without the rights on the tables.
+        ui::showMessage(e.rightsRefused()
+                            ? QStringLiteral("Le serveur de la collection %1 refuse à "
+                                             "l'utilisateur « %2 » le droit de lire ses tables. "
+                                             "Demandez à l'administrateur du serveur de donner "
+                                             "ces droits à cet utilisateur, puis relancez "
+                                             "Brimvale.")
+                                  .arg(path, settings_.userName)
+                            : QStringLiteral("Erreur en ouverture d'une table de Cocktails.gdb."));
+        startupFailed_ = true;
+        return;
     } catch (const std::exception&) {
         ui::showMessage(QStringLiteral("Erreur en ouverture d'une table de Cocktails.gdb."));
         startupFailed_ = true;
@@ -336,8 +436,7 @@ void TFrmMain::Configurerlimpression1Click()
 
 void TFrmMain::RafraichirTables()
 {
-    if (!DM->IBTransaction.active())
-        return;
+    if (!DM->IBTransaction.active()) return;
     DM->IBTransaction.commit(); // closes every query of the transaction
     DM->IBFAMILLE->open();      // starts a new one
     DM->IBRECETTES->open();
@@ -375,8 +474,8 @@ void TFrmMain::openAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
     // Only a web address is opened: the setting must not start other programs.
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") &&
-                           url.scheme() != QLatin1String("https")))
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         throw ui::Error(QStringLiteral("L'adresse « %1 » n'est pas une adresse Internet (http ou "
                                        "https) : corrigez l'entrée SiteInternet de Brimvale.ini")
                             .arg(address));

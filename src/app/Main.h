@@ -87,7 +87,10 @@ protected:
 
 private:
     // The start-up message for a connection that failed.
-    QString connectionFailure(const db::Error& e, const QString& path, bool onServer) const;
+    // The French message for a collection that could not be opened: the file
+    // and the cause. passwordTyped: the password came from the dialog.
+    QString connectionFailure(const db::Error& e, const QString& path, bool onServer,
+                              bool passwordTyped) const;
     void RafraichirTables();
     // Shows a browsing window modally; whatever happens, disposes of it and
     // commits with RafraichirTables.

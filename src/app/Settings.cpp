@@ -2,11 +2,52 @@
 
 #include "toolkit/db/Client.h"
 
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <unistd.h>
+
+namespace {
+
+// The MotDePasse entry of [Base], read from the file's own lines: the
+// settings reader would take a ',' for a list, a ';' for the start of a
+// comment and a leading '@' or '"' for its own notations, and any of them
+// can be in a password. The value is the text after '=', spaces around it
+// left out; one written between double quotes is taken inside them, with
+// \" for a double quote and \\ for a backslash (spaces kept).
+std::optional<QString> rawPassword(const QString& iniPath)
+{
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    std::optional<QString> found;
+    bool inBase = false;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(u'[')) {
+            inBase = line == QLatin1String("[Base]");
+            continue;
+        }
+        if (!inBase || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || line.left(eq).trimmed() != QLatin1String("MotDePasse")) continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
+            QString inside;
+            for (qsizetype i = 1; i < value.size() - 1; ++i) {
+                if (value[i] == u'\\' && i + 1 < value.size() - 1) ++i;
+                inside += value[i];
+            }
+            value = inside;
+        }
+        found = value;
+    }
+    return found;
+}
+
+} // namespace
 
 Settings Settings::defaults()
 {
@@ -32,7 +73,10 @@ Settings Settings::load(const QString& iniPath)
         return false;
     };
     read("Base/Utilisateur", s.userName);
-    s.passwordGiven = read("Base/MotDePasse", s.password);
+    if (const auto password = rawPassword(iniPath); password && !password->trimmed().isEmpty()) {
+        s.password = *password;
+        s.passwordGiven = true;
+    }
     read("Base/Collection", s.collection);
     read("Internet/SiteInternet", s.webSite);
     if (!s.collection.isEmpty() && !s.onServer() && QDir::isRelativePath(s.collection))

@@ -25,6 +25,7 @@
 #include "toolkit/ui/Locations.h"
 #include "toolkit/ui/Resources.h"
 #include "toolkit/ui/ToolBarImages.h"
+#include "toolkit/ui/Ui.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -757,6 +758,24 @@ void TFrmFicheRecettes::BtnOkClick()
 void TFrmFicheRecettes::BtnannulerClick()
 {
     reject();
+}
+
+void TFrmFicheRecettes::reject()
+{
+    ds::Query* recettes = DM ? DM->IBRECETTES : nullptr;
+    if (changedElsewhere_ && recettes && recettes->state() == ds::State::Edit) {
+        recettes->cancel(); // the row as it was read, before the typing
+        const double key = recettes->fieldByName(QStringLiteral("IDRECETTE")).asFloat();
+        const QString name = recettes->fieldByName(QStringLiteral("DESCRIPTION")).asString();
+        // Read again now rather than when the card goes: the list below
+        // then shows what is there, and says what is not.
+        if (DM->readAgain() && !DM->stillStored("RECETTES", "IDRECETTE", key))
+            ui::showMessage(QStringLiteral("Le cocktail « %1 » a été supprimé par une autre "
+                                           "personne entre-temps : vos changements ne sont pas "
+                                           "enregistrés.")
+                                .arg(name));
+    }
+    QDialog::reject();
 }
 
 void TFrmFicheRecettes::FileExit()

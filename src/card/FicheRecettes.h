@@ -265,6 +265,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+public:
+    // Annuler and the close box: the typing is dropped; after a refused Ok,
+    // a cocktail another person deleted meanwhile is said to be gone.
+    void reject() override;
+
 private:
     void buildFields();
     void buildActions();

@@ -37,7 +37,7 @@ protected:
         } catch (const db::Error& e) {
             translate(e);
             if (e.missingReference() && referenceStillSeen(row))
-                throw ChangedElsewhere(referenceGoneText);
+                throw ReferenceGone(referenceGoneText);
             throw;
         }
         stored_ = true;
@@ -394,6 +394,16 @@ bool TDM::readAgain()
         emit familyVanished(familyName);
     }
     return true;
+}
+
+bool TDM::stillStored(const char* table, const char* keyColumn, double key)
+{
+    if (!IBDatabase.connected() || !IBTransaction.active()) return true;
+    db::Statement find(IBDatabase, QStringLiteral("select 1 from %1 where %2 = :K")
+                                       .arg(QLatin1String(table), QLatin1String(keyColumn)));
+    find.setParam(QStringLiteral("K"), key);
+    find.execute(IBTransaction);
+    return find.fetch();
 }
 
 TDM::~TDM()

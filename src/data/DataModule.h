@@ -24,6 +24,13 @@ public:
     using ds::Error::Error;
 };
 
+// The row being stored refers to one another person has deleted meanwhile
+// (a cocktail's family).
+class ReferenceGone : public ChangedElsewhere {
+public:
+    using ChangedElsewhere::ChangedElsewhere;
+};
+
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +48,10 @@ public:
     // When the family shown is gone, the list stands on its first family,
     // the selection record follows and familyVanished is signalled.
     bool readAgain();
+    // Whether the row of `table` whose `keyColumn` is `key` is in the
+    // collection as the open transaction sees it (after readAgain: as
+    // committed by everyone until then).
+    bool stillStored(const char* table, const char* keyColumn, double key);
 
     // While on, choosing another family (the selection record's IDFamille
     // takes a new value) reads the collection again once control is back

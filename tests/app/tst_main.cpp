@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QToolButton>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,13 +153,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder.file("COCKTAILS.GDB")));
     }
 
+    // Each file that cannot be opened as the collection has its own
+    // message, naming the file and the cause; the file is left as it was.
     void collectionThatCannotBeOpened_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message"); // %1: the collection's path
-        QTest::newRow("foreign file")
-            << "foreign"
-            << "le moteur de base de données FireBird n'est pas installé.";
+        const QString notACollection = "Le fichier %1 n'est pas une collection, ou il est "
+                                       "endommagé : Brimvale ne peut pas l'ouvrir. Il n'a pas "
+                                       "été modifié.";
+        QTest::newRow("foreign file") << "foreign" << notACollection;
+        QTest::newRow("a document renamed") << "pdf" << notACollection;
+        QTest::newRow("a collection cut in half") << "half" << notACollection;
+        QTest::newRow("empty file") << "empty"
+                                    << "Le fichier %1 est vide : ce n'est pas une collection. Il "
+                                       "n'a pas été modifié.";
+        QTest::newRow("a folder") << "folder"
+                                  << "%1 est un dossier, pas un fichier : ce n'est pas une "
+                                     "collection. Mettez la collection à sa place, puis relancez "
+                                     "Brimvale.";
         QTest::newRow("held by another process")
             << "locked"
             << "La collection %1 est utilisée par un autre programme. Fermez-le, puis relancez "
@@ -172,22 +186,116 @@ private slots:
         QProcess holder;
         if (kind == "foreign") {
             folder.write("COCKTAILS.GDB", QByteArray("pas une base\n").repeated(500));
+        } else if (kind == "pdf") {
+            QByteArray pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                             "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
+            pdf += QByteArray(20000, '\x20') + "trailer << /Root 1 0 R >>\n%%EOF\n";
+            folder.write("COCKTAILS.GDB", pdf);
+        } else if (kind == "half") {
+            const QString whole = folder.file("ENTIER.GDB");
+            mkdb::createDatabase(whole, "sysdba", "vermouths");
+            QFile f(whole);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            folder.write("COCKTAILS.GDB", bytes.left(bytes.size() / 2));
+        } else if (kind == "empty") {
+            folder.write("COCKTAILS.GDB", {});
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
         } else {
             mkdb::createDatabase(path, "sysdba", "vermouths");
             holder.start(DB_PROBE, {path, "hold"});
             QVERIFY(holder.waitForReadyRead(20000));
         }
+        const auto contents = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
         {
             TFrmMain w(Settings::defaults());
             QVERIFY(w.startupFailed());
         }
         QCOMPARE(fake->messages.size(), 1);
         QCOMPARE(fake->messages[0].text, message.arg(path));
+        QVERIFY(contents() == before);
         if (kind == "locked") {
             holder.write("\n");
             holder.closeWriteChannel();
             QVERIFY(holder.waitForFinished(20000));
         }
+    }
+
+    // Start-up as an ordinary user, in a process of its own: a collection
+    // file the user may not write, a read-only copy of the program with its
+    // collection beside it, and a lock folder another user has taken.
+    void startUpAsAnOrdinaryUser_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expected"); // %1: the collection, %2: the lock folder base
+        QTest::newRow("read-only collection")
+            << "read-only file"
+            << "failed\nmessage: Le fichier de la collection %1 est en lecture seule : Brimvale "
+               "doit pouvoir y enregistrer vos modifications. Donnez-vous le droit d'y écrire, "
+               "puis relancez Brimvale.";
+        QTest::newRow("read-only program folder with its collection") << "read-only folder"
+                                                                      << "opened";
+        QTest::newRow("lock folder taken by another user")
+            << "blocked lock folder"
+            << "failed\nmessage: Le dossier %2, où Brimvale tient les verrous de la collection, "
+               "ne peut pas servir : c'est un fichier, pas un dossier. Supprimez-le ou faites-le "
+               "supprimer par son propriétaire, puis relancez Brimvale.";
+    }
+    void startUpAsAnOrdinaryUser()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        if (::geteuid() != 0) QSKIP("an ordinary user's process needs root to start it");
+        constexpr int user = 65534;
+        QTemporaryDir root;
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+        const QString tmp = root.path() + "/tmp", home = root.path() + "/home",
+                      program = root.path() + "/programme";
+        for (const QString& d : {tmp, home, program})
+            QVERIFY(QDir().mkdir(d));
+        QVERIFY(::chmod(QFile::encodeName(tmp).constData(), 01777) == 0);
+        const QString collection = program + "/COCKTAILS.GDB";
+        mkdb::createDatabase(collection, "sysdba", "vermouths");
+        for (const QString& p : {home, program, collection})
+            QVERIFY(::chown(QFile::encodeName(p).constData(), user, user) == 0);
+        const QString lockBase = tmp + QStringLiteral("/brimvale-%1").arg(user);
+        if (kind == "read-only file")
+            QVERIFY(::chmod(QFile::encodeName(collection).constData(), 0444) == 0);
+        if (kind == "read-only folder")
+            QVERIFY(::chmod(QFile::encodeName(program).constData(), 0555) == 0);
+        if (kind == "blocked lock folder") {
+            QFile taken(lockBase);
+            QVERIFY(taken.open(QIODevice::WriteOnly)); // root's, as another user's
+        }
+        const auto contents = [&] {
+            QFile f(collection);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("FIREBIRD_LOCK");
+        env.remove("XDG_DATA_HOME");
+        env.remove("XDG_CONFIG_HOME");
+        env.insert("TMPDIR", tmp);
+        env.insert("HOME", home);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home);
+        p.start("setpriv",
+                {QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(user),
+                 "--clear-groups", STARTUP_PROBE, program});
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        QCOMPARE(out, QString(expected).replace("%1", collection).replace("%2", lockBase));
+        if (kind != "read-only folder") QVERIFY(contents() == before);
     }
 
     // A collection on a server: each way of failing has its own message;
@@ -210,7 +318,8 @@ private slots:
             << "missing"
             << "Le serveur ne connaît pas la collection %1 : vérifiez le chemin de l'entrée "
                "Collection de Brimvale.ini, puis relancez Brimvale.";
-        QTest::newRow("opened") << "good" << "";
+        QTest::newRow("opened") << "good"
+                                << "";
     }
     void collectionOnAServer()
     {
@@ -243,37 +352,98 @@ private slots:
     }
 
     // Without a password in the settings, a collection on a server asks for
-    // it, never showing what is typed; Annuler ends the program in silence.
+    // it, never showing what is typed; Annuler ends the program in silence;
+    // a wrong one is said and asked for again, three times at most.
     void passwordAskedAtStart_data()
     {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("typed and confirmed") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<QStringList>("typed"); // each answer; empty: Annuler
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("messages"); // %1: the collection
+        const QString again = "Le serveur de la collection %1 a refusé ce mot de passe de "
+                              "l'utilisateur « sysdba » : il est inexact. Tapez-le de nouveau "
+                              "(essai %2 sur 3).";
+        QTest::newRow("typed and confirmed") << QStringList{"vermouths"} << true << QStringList{};
+        QTest::newRow("cancelled") << QStringList{""} << false << QStringList{};
+        QTest::newRow("wrong, then right")
+            << QStringList{"rhum", "vermouths"} << true << QStringList{again.arg("%1", "2")};
+        QTest::newRow("wrong, then cancelled")
+            << QStringList{"rhum", ""} << false << QStringList{again.arg("%1", "2")};
+        QTest::newRow("wrong three times")
+            << QStringList{"rhum", "gin", "vodka"} << false
+            << QStringList{again.arg("%1", "2"), again.arg("%1", "3"),
+                           "Le serveur de la collection %1 a refusé 3 fois le mot de passe de "
+                           "l'utilisateur « sysdba » : Brimvale s'arrête. Vérifiez le mot de "
+                           "passe, et le nom d'utilisateur (entrée Utilisateur de Brimvale.ini), "
+                           "puis relancez Brimvale."};
     }
     void passwordAskedAtStart()
     {
-        QFETCH(bool, confirm);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, opened);
+        QFETCH(QStringList, messages);
         ProgramFolder folder;
         const QString path = FirebirdServer::shared().pathOf(folder.file("PARTAGE.GDB"));
         mkdb::createDatabase(path, "sysdba", "vermouths");
-        folder.write("Brimvale.ini", ("[Base]\nCollection=" + path + "\nUtilisateur=sysdba\n"
-                                      "MotDePasse=\n").toUtf8());
+        folder.write("Brimvale.ini", ("[Base]\nCollection=" + path +
+                                      "\nUtilisateur=sysdba\n"
+                                      "MotDePasse=\n")
+                                         .toUtf8());
         const Settings settings = Settings::load(folder.file("Brimvale.ini"));
         QVERIFY(settings.onServer() && !settings.passwordGiven);
-        fake->answerDialog([&](QDialog& d) {
-            QCOMPARE(d.objectName(), "FrmMotDePasse");
-            auto* edit = d.findChild<QLineEdit*>("EditMotDePasse");
-            QVERIFY(edit);
-            QCOMPARE(edit->echoMode(), QLineEdit::Password);
-            QTest::keyClicks(edit, "vermouths");
-            click(d.findChild<QWidget*>(confirm ? "BtnOk" : "BtnAnnuler"));
-        });
+        for (const QString& answer : typed)
+            fake->answerDialog([answer](QDialog& d) {
+                QCOMPARE(d.objectName(), "FrmMotDePasse");
+                auto* edit = d.findChild<QLineEdit*>("EditMotDePasse");
+                QVERIFY(edit);
+                QCOMPARE(edit->echoMode(), QLineEdit::Password);
+                QVERIFY(edit->text().isEmpty()); // nothing kept from the last try
+                QTest::keyClicks(edit, answer.isEmpty() ? "vermouths" : answer);
+                click(d.findChild<QWidget*>(answer.isEmpty() ? "BtnAnnuler" : "BtnOk"));
+            });
         {
             TFrmMain w(settings);
-            QCOMPARE(w.startupFailed(), !confirm);
-            if (confirm) QVERIFY(DM->IBFAMILLE->active());
+            QCOMPARE(w.startupFailed(), !opened);
+            if (opened) QVERIFY(DM->IBFAMILLE->active());
         }
-        QVERIFY(fake->messages.isEmpty());
+        QCOMPARE(fake->dialogs.size(), typed.size());
+        QStringList shown;
+        for (const auto& m : fake->messages)
+            shown << m.text;
+        for (QString& m : messages)
+            m = m.arg(path);
+        QCOMPARE(shown, messages);
+    }
+
+    // A user the server knows but who has no rights on the tables is told
+    // so, with the collection as the settings name it.
+    void userWithoutRights()
+    {
+        ProgramFolder folder;
+        const QString path = FirebirdServer::shared().pathOf(folder.file("PARTAGE.GDB"));
+        mkdb::createDatabase(path, "sysdba", "vermouths");
+        {
+            db::Attachment a;
+            a.connect(path, "sysdba", "vermouths");
+            db::Transaction t;
+            t.start(a);
+            db::Statement(a, "create or alter user SANSDROITS password 'citron'").execute(t);
+            t.commit();
+        }
+        Settings settings = Settings::defaults();
+        settings.collection = path;
+        settings.userName = "SANSDROITS";
+        settings.password = "citron";
+        settings.passwordGiven = true;
+        {
+            TFrmMain w(settings);
+            QVERIFY(w.startupFailed());
+        }
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].text,
+                 QString("Le serveur de la collection %1 refuse à l'utilisateur « SANSDROITS » "
+                         "le droit de lire ses tables. Demandez à l'administrateur du serveur de "
+                         "donner ces droits à cet utilisateur, puis relancez Brimvale.")
+                     .arg(path));
     }
 
     void missingTable()

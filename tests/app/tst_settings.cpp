@@ -122,6 +122,41 @@ private slots:
         QVERIFY(now & QFile::WriteOwner);
     }
 
+    // Any password a Firebird user can have comes back as it was written:
+    // as is, or between double quotes to keep spaces or a quoted value.
+    void passwordAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("line"); // after "MotDePasse="
+        QTest::addColumn<QString>("password");
+        QTest::newRow("semicolon") << QByteArray("ab;cd") << "ab;cd";
+        QTest::newRow("comma") << QByteArray("a,b, c") << "a,b, c";
+        QTest::newRow("double quote inside") << QByteArray("pa\"ss\"") << "pa\"ss\"";
+        QTest::newRow("at sign first") << QByteArray("@Invalid()") << "@Invalid()";
+        QTest::newRow("percent and backslash") << QByteArray("50%\\x") << "50%\\x";
+        QTest::newRow("equals sign") << QByteArray("a=b") << "a=b";
+        QTest::newRow("quoted, spaces kept") << QByteArray("\"  deux mots \"") << "  deux mots ";
+        QTest::newRow("quoted, with quote and backslash")
+            << QByteArray("\"a\\\"b\\\\c\"") << "a\"b\\c";
+        QTest::newRow("accents") << QByteArray("cr\xc3\xa8me;br\xc3\xbbl\xc3\xa9"
+                                               "e")
+                                 << "crème;brûlée";
+    }
+    void passwordAsWritten()
+    {
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        const QString path = writeIni(dir, "; réglages\r\n[Base]\r\nCollection=bar:/srv/C.GDB\r\n"
+                                           "MotDePasse=" +
+                                               line +
+                                               "\r\nUtilisateur=barman\r\n"
+                                               "[Internet]\r\nMotDePasse=autre\r\n");
+        const Settings s = Settings::load(path);
+        QTEST(s.password, "password");
+        QVERIFY(s.passwordGiven);
+        QCOMPARE(s.userName, "barman");
+        QCOMPARE(s.collection, "bar:/srv/C.GDB");
+    }
+
     void missingFile()
     {
         const Settings s = Settings::load("/nonexistent/Brimvale.ini");

@@ -6,12 +6,14 @@
 #include "card/FicheRecettes.h"
 #include "controls/MyButton.h"
 #include "data/DataModule.h"
+#include "manage/DeplacementCocktail.h"
 #include "manage/TableauRecettes.h"
 #include "support/FakeUi.h"
 #include "support/FirebirdServer.h"
 #include "support/TestDataModule.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/dbctrls/DBEdit.h"
+#include "toolkit/dbctrls/DBLookupComboBox.h"
 #include "viewer/FicheVisualisation.h"
 
 #include <QAction>
@@ -213,7 +215,14 @@ private slots:
         click(card->Btnannuler);
         card.reset();
         QCOMPARE(shown(dm), deleted ? "Gin,Rhum|Zombie" : "Gin,Rhum|Mojito de Léa,Zombie");
-        if (deleted) return;
+        // Annuler says what became of a cocktail that is gone, and only then.
+        QCOMPARE(fake->messages.size(), deleted ? 2 : 1);
+        if (deleted) {
+            QCOMPARE(fake->messages[1].text,
+                     "Le cocktail « Mojito » a été supprimé par une autre personne entre-temps : "
+                     "vos changements ne sont pas enregistrés.");
+            return;
+        }
 
         QVERIFY(locate(*dm.IBRECETTES, "DESCRIPTION", "Mojito de Léa"));
         card = std::make_unique<TFrmFicheRecettes>(nullptr);
@@ -262,6 +271,37 @@ private slots:
         QCOMPARE(vanished[0][0].toString(), "Rhum");
         QCOMPARE(shown(dm), "Gin|Martini");
         QCOMPARE(dm.dxMemData->fieldByName("IDFamille").asFloat(), gin);
+    }
+
+    // The family a cocktail is moved into has just been deleted by the
+    // other person: the message names that family, the cocktail stays in its
+    // own, and the dialog has closed.
+    void moveIntoAFamilyDeletedMeanwhile()
+    {
+        TDM& dm = a->dm();
+        QVERIFY(locate(*dm.IBRECETTES, "DESCRIPTION", "Mojito"));
+        TFrmTableauRecettes w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(locate(*dm.IBRECETTES, "DESCRIPTION", "Mojito"));
+        fake->answerDialog([&](QDialog& d) {
+            auto& move = static_cast<TFrmDepacerCocktail&>(d);
+            move.DBLookupComboBox2->setFocus();
+            typeText(move.DBLookupComboBox2, "G");
+            QCOMPARE(move.DBLookupComboBox2->text(), "Gin");
+            QCOMPARE(dm.dxMemData->fieldByName("IdModifFamille").asFloat(), gin);
+            QVERIFY(locate(*other().IBFAMILLE, "FAMILLE", "Gin"));
+            other().IBFAMILLE->remove();
+            click(move.BtnDeplacer);
+        });
+        click(w.BtnDeplacer);
+        QCOMPARE(fake->dialogs, QStringList{"FrmDepacerCocktail"});
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].text,
+                 "La famille « Gin » a été supprimée par une autre personne entre-temps : le "
+                 "cocktail « Mojito » n'y a pas été déplacé, il reste dans sa famille.");
+        QVERIFY(dm.readAgain());
+        QCOMPARE(shown(dm), "Rhum|Mojito,Zombie");
     }
 
     // The management window reads again when it opens, on F5, and when

@@ -5,6 +5,7 @@
 #include "mkdb/SampleRtf.h"
 #include "mkdb/SampleWriter.h"
 #include "mkdb/Schema.h"
+#include "support/FirebirdServer.h"
 #include "support/TempDatabase.h"
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Statement.h"
@@ -283,6 +284,41 @@ private slots:
             QCOMPARE(blob(11), c->pictureJpeg);
         }
         QCOMPARE(rows, int(expected.size()));
+    }
+
+    // Writing a new collection where one already is replaces nothing and
+    // says that the collection exists, for a file as on a server.
+    void existingCollectionIsKept_data()
+    {
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<QString>("message"); // %1: the path as given
+        QTest::newRow("file") << false << "Le fichier %1 existe déjà : il n'est pas remplacé.";
+        QTest::newRow("server") << true
+                                << "La collection %1 existe déjà : elle n'est pas remplacée.";
+    }
+    void existingCollectionIsKept()
+    {
+        QFETCH(bool, onServer);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("COCKTAILS.GDB");
+        const QString path = onServer ? FirebirdServer::shared().pathOf(file) : file;
+        mkdb::createDatabase(path, "sysdba", "vermouths");
+        mkdb::writeCollection(path, "sysdba", "vermouths", families_);
+        const QByteArray before = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QString error;
+        try {
+            mkdb::createDatabase(path, "sysdba", "vermouths");
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(error, message.arg(path));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll() == before);
     }
 };
 

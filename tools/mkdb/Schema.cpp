@@ -8,9 +8,10 @@
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
+#include <cerrno>
+#include <ibase.h>
 #include <QFile>
 #include <QFileInfo>
-#include <ibase.h>
 
 namespace mkdb {
 
@@ -117,7 +118,20 @@ void createDatabase(const QString& path, const QString& user, const QString& pas
         throw db::Error(QStringLiteral("Le fichier %1 existe déjà : il n'est pas remplacé.")
                             .arg(path)
                             .toStdString());
-    createEmptyFile(path, user, password);
+    try {
+        createEmptyFile(path, user, password);
+    } catch (const db::Error& e) {
+        // The server's refusal to replace a file is an I/O error whose
+        // cause, in its own words, is that the file exists.
+        const bool exists =
+            e.has(isc_io_create_err) &&
+            (e.systemError() == EEXIST || e.systemText().find("File exists") != std::string::npos);
+        if (!exists) throw;
+        throw db::Error(QStringLiteral("La collection %1 existe déjà : elle n'est pas remplacée.")
+                            .arg(path)
+                            .toStdString(),
+                        e.codes());
+    }
 
     db::Attachment attachment;
     attachment.connect(path, user, password);

@@ -5,17 +5,21 @@
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Error.h"
 #include "toolkit/db/Messages.h"
+#include "toolkit/text/SystemError.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <ibase.h>
 #include <mutex>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -87,6 +91,33 @@ bool Error::missingReference() const
     return has(isc_foreign_key);
 }
 
+bool Error::notADatabase() const
+{
+    // A file shorter than its pages say (cut off) fails as a read without
+    // any error of the system ("File size is less than expected").
+    return has(isc_bad_db_format) || has(isc_wrong_ods) || has(isc_db_corrupt) ||
+           (has(isc_io_error) && !has(isc_io_open_err) && !has(isc_io_create_err) &&
+            !has(isc_io_write_err) && systemError_ == 0 && systemText_.empty());
+}
+
+bool Error::accessRefused() const
+{
+    return has(isc_io_error) &&
+           (systemError_ == EACCES || systemError_ == EPERM || systemError_ == EROFS ||
+            systemText_.find("Permission denied") != std::string::npos ||
+            systemText_.find("Read-only file system") != std::string::npos);
+}
+
+bool Error::engineUnavailable() const
+{
+    return has(isc_unavailable);
+}
+
+bool Error::rightsRefused() const
+{
+    return has(isc_no_priv);
+}
+
 bool isServerPath(const QString& path)
 {
     // Firebird's own forms: "host:/path", "host/port:/path", "[::1]/port:/path"
@@ -109,7 +140,7 @@ QString lockFolderFor(const QString& databasePath)
         canonical = QDir(info.absolutePath()).canonicalPath() + u'/' + info.fileName();
     if (!canonical.startsWith(u'/')) canonical = info.absoluteFilePath();
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isWritable())
+    if (base.isEmpty() || !QDir::isAbsolutePath(base) || !QFileInfo(base).isWritable())
         base = QDir::tempPath() + QStringLiteral("/brimvale-%1").arg(getuid());
     const QByteArray hash =
         QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
@@ -151,21 +182,107 @@ Client::Client()
     // handlers run from it.
 }
 
+namespace {
+
+// Closes a folder descriptor on every way out.
+struct FolderHandle {
+    int fd = -1;
+    FolderHandle() = default;
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    ~FolderHandle()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    void reset(int other)
+    {
+        if (fd >= 0) ::close(fd);
+        fd = other;
+    }
+};
+
+// Opens the folder `name` inside the open folder `parent`, creating it first
+// when it is missing, without ever following a link, and makes sure it is a
+// folder of this user that no one else may enter. Returns the cause, in
+// French, when it is not.
+QString openPrivateFolder(int parent, const QByteArray& name, FolderHandle& out)
+{
+    if (::mkdirat(parent, name.constData(), 0700) != 0 && errno != EEXIST)
+        return QStringLiteral("il n'a pas pu être créé (%1)")
+            .arg(text::frenchFileError(QString::fromLocal8Bit(std::strerror(errno))));
+    const int fd =
+        ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int openError = errno;
+    struct stat st {};
+    if (fd < 0) {
+        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode)) return QStringLiteral("c'est un lien, pas un dossier");
+            if (!S_ISDIR(st.st_mode)) return QStringLiteral("c'est un fichier, pas un dossier");
+            if (st.st_uid != ::geteuid())
+                return QStringLiteral("il appartient à un autre utilisateur");
+        }
+        return QStringLiteral("il n'a pas pu être ouvert (%1)")
+            .arg(text::frenchFileError(QString::fromLocal8Bit(std::strerror(openError))));
+    }
+    out.reset(fd);
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode))
+        return QStringLiteral("c'est un fichier, pas un dossier");
+    if (st.st_uid != ::geteuid()) return QStringLiteral("il appartient à un autre utilisateur");
+    // Ours, but others could have put anything in it while it was open to them.
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("d'autres utilisateurs peuvent y écrire");
+    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)
+        return QStringLiteral("ses droits n'ont pas pu être restreints (%1)")
+            .arg(text::frenchFileError(QString::fromLocal8Bit(std::strerror(errno))));
+    return {};
+}
+
+} // namespace
+
+LockFolderError::LockFolderError(const QString& folder, const QString& cause)
+    : Error(QStringLiteral("Le dossier %1, où Brimvale tient les verrous de la collection, ne "
+                           "peut pas servir : %2. Supprimez-le ou faites-le supprimer par son "
+                           "propriétaire, puis relancez Brimvale.")
+                .arg(folder, cause)
+                .toStdString()),
+      folder_(folder)
+{
+}
+
+void makeLockFolder(const QString& lockFolder)
+{
+    // Every folder from the first one below the shared temporary folder (or
+    // the session's own runtime folder) down to the lock folder itself is
+    // opened relative to the one above it: a link swapped in between two
+    // checks is never followed, and nothing is created through one.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const bool underRuntime = !runtime.isEmpty() && lockFolder.startsWith(runtime + u'/');
+    const QString root = underRuntime ? runtime : QDir::tempPath();
+    const QStringList parts = lockFolder.mid(root.size() + 1).split(u'/', Qt::SkipEmptyParts);
+    FolderHandle current;
+    current.reset(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (current.fd < 0)
+        throw LockFolderError(root,
+                              text::frenchFileError(QString::fromLocal8Bit(std::strerror(errno))));
+    QString reached = root;
+    for (const QString& part : parts) {
+        reached += u'/' + part;
+        FolderHandle next;
+        const QString cause = openPrivateFolder(current.fd, QFile::encodeName(part), next);
+        if (!cause.isEmpty()) throw LockFolderError(reached, cause);
+        current.reset(next.fd);
+        next.fd = -1;
+    }
+}
+
 void Client::prepareLockFolder(const QString& databasePath)
 {
     if (lockFolderChosen_ || lockFolderFromEnvironment) return;
-    lockFolderChosen_ = true;
     const QString dir = lockFolderFor(databasePath);
     // Only the user may reach the folders: lock files of another user's
     // collection are none of ours, and ours none of theirs.
-    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    QDir().mkpath(dir);
-    const QString parent = QFileInfo(dir).path();
-    const QString grandParent = QFileInfo(parent).path();
-    QFile::setPermissions(dir, ownerOnly);
-    QFile::setPermissions(parent, ownerOnly);
-    if (QFileInfo(grandParent).fileName().startsWith(QLatin1String("brimvale-")))
-        QFile::setPermissions(grandParent, ownerOnly);
+    makeLockFolder(dir);
+    lockFolderChosen_ = true;
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
 }
 

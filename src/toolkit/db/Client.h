@@ -8,6 +8,8 @@
 // committed and detached first, and the whole end is bounded in time.
 #pragma once
 
+#include "toolkit/db/Error.h"
+
 #include <chrono>
 #include <firebird/Interface.h>
 #include <QString>
@@ -25,6 +27,22 @@ QString lockFolderFor(const QString& databasePath);
 // it ("host:/path/FILE.GDB", "host/3051:/path/FILE.GDB", "inet://host/...").
 // Such a path is reached through the server, never as a file of this machine.
 bool isServerPath(const QString& path);
+
+// A lock folder that cannot be trusted: a link, a file, a folder of another
+// user or one others may write into. The text names the folder and the cause.
+class LockFolderError : public Error {
+public:
+    LockFolderError(const QString& folder, const QString& cause);
+    const QString& folder() const { return folder_; }
+
+private:
+    QString folder_;
+};
+
+// Creates the lock folder, or checks the one found, down from the first
+// folder below the temporary (or runtime) folder: each one a real folder of
+// this user, closed to everyone else. Throws LockFolderError otherwise.
+void makeLockFolder(const QString& lockFolder);
 
 class Client {
 public:
@@ -60,9 +78,10 @@ public:
 private:
     Client();
     // Before the first attachment of the process: the engine keeps its lock
-    // files in the collection's own folder, unless FIREBIRD_LOCK was set in
-    // the environment the process started with. The engine reads the folder
-    // once, so later collections of the same process share the first one's.
+    // files in the collection's private lock folder (lockFolderFor), unless
+    // FIREBIRD_LOCK was set in the environment the process started with. The
+    // engine reads the folder once, so later collections of the same process
+    // share the first one's. Throws LockFolderError for an untrusted folder.
     void prepareLockFolder(const QString& databasePath);
 
     void* handle_ = nullptr;

@@ -44,6 +44,15 @@ public:
     bool updateConflict() const;
     // A row that refers to one that another attachment has deleted.
     bool missingReference() const;
+    // The file is not a database of this engine, or its pages are damaged.
+    bool notADatabase() const;
+    // The system refused the engine access to the file (rights, a read-only
+    // file system).
+    bool accessRefused() const;
+    // No engine could be reached to open the file (its provider is missing).
+    bool engineUnavailable() const;
+    // The user may not read or change a table (the server's rights).
+    bool rightsRefused() const;
 
     // The operating system's error the engine reported: its number (0 when
     // none) or, from a server, its text.

@@ -30,7 +30,12 @@ Locations Locations::choose(const QString& programFolder, bool folderWritable,
     Locations l;
     const QString share =
         QDir::cleanPath(programFolder + QStringLiteral("../share/brimvale")) + u'/';
-    l.installed = !folderWritable || QFileInfo::exists(share + QStringLiteral("Brimvale.ini"));
+    // A folder the user cannot write is taken for an installation, unless a
+    // collection stands beside the program: a copied folder made read-only
+    // still opens its own collection.
+    l.installed =
+        QFileInfo::exists(share + QStringLiteral("Brimvale.ini")) ||
+        (!folderWritable && !QFileInfo::exists(programFolder + QStringLiteral("COCKTAILS.GDB")));
     if (!l.installed) {
         l.collection = programFolder + QStringLiteral("COCKTAILS.GDB");
         l.settings = programFolder + QStringLiteral("Brimvale.ini");

@@ -1,9 +1,9 @@
 // Where the program's files are. Run from a folder the user can write (the
 // build folder, a copied folder), everything stands beside the executable.
-// Installed (a folder the user cannot write, or one with the installed
-// share/brimvale beside it): the collection is in the user's data folder,
-// the settings in the user's configuration folder, the help and the note in
-// the installed share/brimvale. Everything else asks here.
+// Installed (a folder the user cannot write and without a collection of its
+// own, or one with the installed share/brimvale beside it): the collection is in the user's data
+// folder, the settings in the user's configuration folder, the help and the note in the installed
+// share/brimvale. Everything else asks here.
 #pragma once
 
 #include <QProcessEnvironment>

@@ -22,44 +22,52 @@ private slots:
         QTest::addColumn<QString>("collection");
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("note");
+        QTest::addColumn<bool>("collectionBeside"); // a COCKTAILS.GDB in the program folder
 
         QTest::newRow("build folder") << true << false << "-"
                                       << "-"
                                       << "%P/COCKTAILS.GDB"
                                       << "%P/Brimvale.ini"
-                                      << "%P/note.rtf";
+                                      << "%P/note.rtf" << false;
         QTest::newRow("build folder, XDG set") << true << false << "/x/data"
                                                << "/x/conf"
                                                << "%P/COCKTAILS.GDB"
                                                << "%P/Brimvale.ini"
-                                               << "%P/note.rtf";
+                                               << "%P/note.rtf" << false;
         QTest::newRow("installed, XDG defaults") << false << true << "-"
                                                  << "-"
                                                  << "%H/.local/share/brimvale/COCKTAILS.GDB"
                                                  << "%H/.config/brimvale/Brimvale.ini"
-                                                 << "%R/share/brimvale/note.rtf";
+                                                 << "%R/share/brimvale/note.rtf" << false;
         QTest::newRow("installed, XDG set") << false << true << "/x/data"
                                             << "/x/conf"
                                             << "/x/data/brimvale/COCKTAILS.GDB"
                                             << "/x/conf/brimvale/Brimvale.ini"
-                                            << "%R/share/brimvale/note.rtf";
+                                            << "%R/share/brimvale/note.rtf" << false;
         QTest::newRow("installed, XDG relative: ignored")
             << false << true << "data"
             << "conf"
             << "%H/.local/share/brimvale/COCKTAILS.GDB"
             << "%H/.config/brimvale/Brimvale.ini"
-            << "%R/share/brimvale/note.rtf";
+            << "%R/share/brimvale/note.rtf" << false;
         QTest::newRow("installed and writable (run as root)")
             << true << true << "-"
             << "-"
             << "%H/.local/share/brimvale/COCKTAILS.GDB"
             << "%H/.config/brimvale/Brimvale.ini"
-            << "%R/share/brimvale/note.rtf";
+            << "%R/share/brimvale/note.rtf" << false;
         QTest::newRow("read-only copied folder") << false << false << "-"
                                                  << "-"
                                                  << "%H/.local/share/brimvale/COCKTAILS.GDB"
                                                  << "%H/.config/brimvale/Brimvale.ini"
-                                                 << "%R/share/brimvale/note.rtf";
+                                                 << "%R/share/brimvale/note.rtf" << false;
+        // A copied folder the user cannot write, its collection beside the
+        // program: that collection is the one to open, with its settings.
+        QTest::newRow("read-only copied folder with its collection") << false << false << "-"
+                                                                     << "-"
+                                                                     << "%P/COCKTAILS.GDB"
+                                                                     << "%P/Brimvale.ini"
+                                                                     << "%P/note.rtf" << true;
     }
     void choice()
     {
@@ -70,9 +78,14 @@ private slots:
         QFETCH(QString, collection);
         QFETCH(QString, settings);
         QFETCH(QString, note);
+        QFETCH(bool, collectionBeside);
         QTemporaryDir prefix, home;
         const QString program = prefix.path() + "/bin/";
         QVERIFY(QDir().mkpath(program));
+        if (collectionBeside) {
+            QFile f(program + "COCKTAILS.GDB");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         if (shareInstalled) {
             QVERIFY(QDir().mkpath(prefix.path() + "/share/brimvale"));
             QFile f(prefix.path() + "/share/brimvale/Brimvale.ini");
