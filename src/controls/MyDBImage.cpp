@@ -5,8 +5,43 @@
 #include "toolkit/dataset/Field.h"
 
 #include <QBitmap>
+#include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QPainter>
+
+namespace {
+
+// Why a file was not taken as the picture, for the person who chose it.
+QString refusedFileText(const QString& fileName)
+{
+    const QString shown = QDir::toNativeSeparators(fileName);
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    const QString unchanged = QStringLiteral("L'illustration n'a pas changé.");
+    if (!picture::hasPictureExtension(fileName))
+        return QStringLiteral("Le fichier « %1 » n'a pas été chargé : seules les images JPEG "
+                              "(.jpg, .jpeg), BMP (.bmp), les icônes (.ico) et les "
+                              "métafichiers (.wmf) peuvent servir d'illustration. %2")
+            .arg(shown, unchanged);
+    if (ext == QLatin1String("emf"))
+        return QStringLiteral("Le fichier « %1 » est un métafichier amélioré (.emf), qui ne "
+                              "peut pas servir d'illustration. %2")
+            .arg(shown, unchanged);
+    if (QFileInfo(fileName).size() == 0)
+        return QStringLiteral("Le fichier « %1 » est vide. %2").arg(shown, unchanged);
+    QString kind = QStringLiteral("une image JPEG");
+    if (ext == QLatin1String("bmp"))
+        kind = QStringLiteral("une image BMP");
+    else if (ext == QLatin1String("ico"))
+        kind = QStringLiteral("une icône");
+    else if (ext == QLatin1String("wmf"))
+        kind = QStringLiteral("un métafichier");
+    return QStringLiteral("Le fichier « %1 » n'est pas %2 lisible : il est abîmé, coupé ou "
+                          "d'un autre format. %3")
+        .arg(shown, kind, unchanged);
+}
+
+} // namespace
 
 TMyDBImage::TMyDBImage(QWidget* parent)
     : QWidget(parent), link_(std::make_unique<ds::FieldDataLink>())
@@ -139,13 +174,16 @@ void TMyDBImage::StorePicture()
 
 void TMyDBImage::LoadFromFile(const QString& fileName)
 {
+    picture::Picture loaded;
     try {
-        setPicture(picture::loadFromFile(fileName));
+        loaded = picture::loadFromFile(fileName);
     } catch (const picture::InvalidPicture&) {
-        // Not a picture we can read: show nothing, leave the column alone.
-        setPicture({});
-        return;
+        // Not a picture we can read. The picture shown stays the one the
+        // column holds: emptying the screen alone would show a change that
+        // is not stored.
+        throw picture::Error(refusedFileText(fileName));
     }
+    setPicture(loaded);
     StorePicture();
 }
 

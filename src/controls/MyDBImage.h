@@ -51,8 +51,11 @@ public:
     const picture::Picture& Picture() const { return picture_; }
 
     // The six operations; the caller has put the dataset into edit or insert.
-    // LoadFromFile and SaveToFile swallow only not-a-valid-picture errors
-    // (the picture shown is emptied); file errors reach the caller.
+    // LoadFromFile refuses a file that is not a readable picture (a JPEG cut
+    // short or damaged included) with a picture::Error that says why, and
+    // leaves the picture shown and the column as they were. SaveToFile
+    // swallows only not-a-valid-picture errors (the picture shown is
+    // emptied). File errors reach the caller.
     void LoadFromFile(const QString& fileName);
     void SaveToFile(const QString& fileName);
     void ClearPicture();

@@ -2,7 +2,9 @@
 
 #include "controls/MyButton.h"
 #include "data/DataModule.h"
+#include "toolkit/dbctrls/DBLookupComboBox.h"
 #include "toolkit/picture/Jpeg.h"
+#include "toolkit/ui/Ui.h"
 
 #include <QRegularExpression>
 
@@ -122,7 +124,14 @@ void TFrmCopieCocktail::BtnCopierClick()
         cocktails.close();
         cocktails.open(); // the copy belongs to another family: not listed
         cocktails.locate(QStringLiteral("IDRECETTE"), src.key);
+    } else {
+        // 4. Nothing is written. The dialog stays open: another family can
+        //    be chosen, or the copy given up.
+        ui::showMessage(QStringLiteral("Le cocktail « %1 » n'a pas été copié : la famille « %2 » "
+                                       "a déjà un cocktail de ce nom. Choisissez une autre "
+                                       "famille, ou annulez.")
+                            .arg(src.description, DBLookupComboBox2->text()));
+        return;
     }
-    // 4. A duplicate is skipped without a word.
     accept();
 }

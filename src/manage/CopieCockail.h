@@ -1,5 +1,6 @@
 // TFrmCopieCocktail: stores a copy of the current cocktail in another family,
-// unless that family already has a cocktail of the same name.
+// unless that family already has a cocktail of the same name: then it says
+// so and stays open, nothing written.
 #pragma once
 
 #include "manage/TargetFamilyDialog.h"

@@ -226,7 +226,8 @@ private slots:
         row("FrmSuppRecette", Qt::Key_A, "MyButton2");
         row("FrmDepacerCocktail", Qt::Key_D, "BtnDeplacer");
         row("FrmDepacerCocktail", Qt::Key_A, "MyButton2");
-        row("FrmCopieCocktail", Qt::Key_C, "BtnCopier");
+        // Into the cocktail's own family: nothing copied, and it says why.
+        row("FrmCopieCocktail", Qt::Key_C, "BtnCopier, message");
         row("FrmCopieCocktail", Qt::Key_A, "MyButton2");
         // Nothing typed, no cocktail chosen: the beep.
         row("FrmRecherche", Qt::Key_V, "BtnVisualiser, beep");

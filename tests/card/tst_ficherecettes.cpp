@@ -1014,6 +1014,70 @@ private slots:
         QCOMPARE(count(QStringLiteral("select count(*) from RECETTES where IMAGE is not null")), 1);
     }
 
+    // A file that cannot be read as a picture, opened or dropped, is refused
+    // with a message that names it; the picture shown stays the stored one,
+    // and Ok keeps it.
+    void unreadablePictureIsRefused_data()
+    {
+        QImage image(160, 120, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixelColor(x, y, QColor((x * 7) % 256, (y * 5) % 256, (x * y) % 256));
+        const QByteArray jpeg = picture::jpeg::encode(image, 85);
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("dropped");
+        for (const bool dropped : {false, true}) {
+            const char* way = dropped ? "dropped" : "opened";
+            QTest::addRow("text named jpg, %s", way)
+                << "recette.jpg" << QByteArray("Rhum blanc\r\nCitron vert\r\n") << dropped;
+            QTest::addRow("empty jpg, %s", way) << "vide.jpg" << QByteArray() << dropped;
+            QTest::addRow("JPEG cut in half, %s", way)
+                << "coupe.jpg" << jpeg.left(jpeg.size() / 2) << dropped;
+            QByteArray damaged = jpeg;
+            damaged.replace(jpeg.size() / 2, 2, "\xFF\xD9");
+            QTest::addRow("JPEG damaged in the middle, %s", way)
+                << "abime.jpg" << damaged << dropped;
+        }
+    }
+    void unreadablePictureIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, dropped);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(20, 140, 60));
+        const QByteArray stored = picture::jpeg::encode(image, 80);
+        t->exec(QStringLiteral("update RECETTES set IMAGE = :I where IDRECETTE = :K"),
+                {{QStringLiteral("I"), stored}, {QStringLiteral("K"), mojito}});
+        t->reopen();
+        auto w = open(Opening::Edit);
+        QCOMPARE(w->MyDBImage->Picture().data(), stored);
+        const QString path = file(name);
+        writeFile(path, bytes);
+
+        if (dropped) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(path)});
+            QVERIFY(!dropOn(w->EditIngredients->viewport(), data)); // refused
+        } else {
+            click(w->BtnIllustration);
+            fake->answerOpenFile(path);
+            click(w->ToolButton2);
+        }
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
+        QVERIFY2(fake->messages[0].text.contains(path), qPrintable(fake->messages[0].text));
+        QCOMPARE(w->PgeControl->currentWidget(), w->PgeIllustration);
+        QCOMPARE(w->MyDBImage->Picture().data(), stored);
+        QCOMPARE(column("IMAGE").asBytes(), stored);
+
+        click(w->BtnOk);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QCOMPARE(column("IMAGE").asBytes(), stored); // read back from the file
+        QCOMPARE(count(QStringLiteral("select count(*) from RECETTES where IMAGE is not null")), 1);
+    }
+
     // The font dialog and the ruler change only the format; that alone is
     // an edit, written by Ok.
     void formattingAloneIsWrittenByOk_data()

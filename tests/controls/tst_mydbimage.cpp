@@ -87,8 +87,8 @@ private slots:
     void emptyAndClearedColumn();
     void iconAndMetafileClearTheColumn_data();
     void iconAndMetafileClearTheColumn();
-    void invalidFilesLeaveTheColumn_data();
-    void invalidFilesLeaveTheColumn();
+    void unreadableFilesAreRefused_data();
+    void unreadableFilesAreRefused();
     void fileErrorsReachTheCaller();
     void pasteStoresJpeg();
     void pasteWithOnlyTextDoesNothing();
@@ -216,34 +216,63 @@ void TestMyDBImage::iconAndMetafileClearTheColumn()
     QVERIFY(card.column().isNull());             // ...but not stored
 }
 
-void TestMyDBImage::invalidFilesLeaveTheColumn_data()
+// A file that cannot be read as a picture is refused with a message that
+// names it and says why; the picture shown stays the one the column holds.
+void TestMyDBImage::unreadableFilesAreRefused_data()
 {
-    QTest::addColumn<QString>("fixtureName");
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("png") << "photo.png"
-                         << "photo.png";
-    QTest::newRow("damaged bitmap") << "photo.jpg"
-                                    << "photo.bmp";
-    QTest::newRow("damaged jpeg") << "rgb24.bmp"
-                                  << "rgb24.jpg";
-    QTest::newRow("enhanced metafile") << "drawing.wmf"
-                                       << "drawing.emf";
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+    const QString unreadableJpeg = QStringLiteral("n'est pas une image JPEG lisible");
+    const QByteArray jpeg = fixture("large.jpg");
+    QTest::newRow("png") << "photo.png" << fixture("photo.png")
+                         << "seules les images JPEG (.jpg, .jpeg), BMP (.bmp)";
+    QTest::newRow("damaged bitmap")
+        << "photo.bmp" << fixture("photo.jpg") << "n'est pas une image BMP lisible";
+    QTest::newRow("bitmap named jpg") << "rgb24.jpg" << fixture("rgb24.bmp") << unreadableJpeg;
+    QTest::newRow("enhanced metafile")
+        << "drawing.emf" << fixture("drawing.wmf") << "métafichier amélioré (.emf)";
+    QTest::newRow("text named jpg")
+        << "recette.jpg" << QByteArray("Rhum blanc\nCitron vert\n") << unreadableJpeg;
+    QTest::newRow("empty jpg") << "vide.jpg" << QByteArray() << "est vide";
+    QTest::newRow("JPEG cut in half")
+        << "coupe.jpg" << jpeg.left(jpeg.size() / 2) << unreadableJpeg;
+    QTest::newRow("JPEG with a piece missing in the middle")
+        << "abime.jpeg" << jpeg.left(jpeg.size() / 2) + jpeg.mid(jpeg.size() / 2 + 500)
+        << unreadableJpeg;
 }
 
-void TestMyDBImage::invalidFilesLeaveTheColumn()
+void TestMyDBImage::unreadableFilesAreRefused()
 {
-    QFETCH(QString, fixtureName);
     QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
     QTemporaryDir dir;
-    QVERIFY(QFile::copy(fixturePath(fixtureName), dir.filePath(fileName)));
+    const QString path = dir.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
     Card card(fixture("photo.jpg"));
     card.edit();
-    card.image.LoadFromFile(dir.filePath(fileName)); // nothing reported
-    QVERIFY(card.image.Picture().isEmpty());
-    QCOMPARE(card.column().asBytes(), fixture("photo.jpg"));
-    // The stored picture shows again with the record.
-    card.recettes().cancel();
+    try {
+        card.image.LoadFromFile(path);
+        QFAIL("an unreadable file was taken");
+    } catch (const picture::InvalidPicture&) {
+        QFAIL("not a valid picture must reach the caller as a reason it can show");
+    } catch (const picture::Error& e) {
+        const QString text = QString::fromUtf8(e.what());
+        QVERIFY2(text.contains(QStringLiteral("« %1 »").arg(path)), qPrintable(text));
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("L'illustration n'a pas changé.")), qPrintable(text));
+    }
+    // The screen and the column agree: both still the stored picture.
     QCOMPARE(card.image.Picture().kind(), Kind::Jpeg);
+    QCOMPARE(card.image.Picture().data(), fixture("photo.jpg"));
+    QCOMPARE(card.column().asBytes(), fixture("photo.jpg"));
+    card.recettes().post();
+    card.t.restart();
+    QCOMPARE(card.column().asBytes(), fixture("photo.jpg"));
 }
 
 void TestMyDBImage::fileErrorsReachTheCaller()

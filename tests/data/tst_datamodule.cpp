@@ -273,6 +273,64 @@ private slots:
         QCOMPARE(current(*dm.IBRECETTES, "DESCRIPTION"), "Mojito");
     }
 
+    // A name of blanks alone is refused as an empty one, new or renamed;
+    // the row stays as typed, and nothing is stored.
+    void blankNamesAreNoValue_data()
+    {
+        QTest::addColumn<bool>("family");
+        QTest::addColumn<bool>("renamed");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("error"); // empty: stored
+        const QString family = QStringLiteral("Le champ 'FAMILLE' doit avoir une valeur");
+        const QString cocktail = QStringLiteral("Le champ 'Cocktails' doit avoir une valeur");
+        QTest::newRow("new family of spaces") << true << false << "    " << family;
+        QTest::newRow("family renamed to spaces") << true << true << "    " << family;
+        QTest::newRow("new family of a tab and spaces") << true << false << " \t " << family;
+        QTest::newRow("new cocktail of spaces") << false << false << "   " << cocktail;
+        QTest::newRow("cocktail renamed to spaces") << false << true << "   " << cocktail;
+        QTest::newRow("family with spaces around its name")
+            << true << false << "  Gin  " << QString();
+        QTest::newRow("cocktail with spaces around its name")
+            << false << true << " Mojito royal " << QString();
+    }
+    void blankNamesAreNoValue()
+    {
+        QFETCH(bool, family);
+        QFETCH(bool, renamed);
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        TestDataModule t;
+        TDM& dm = t.dm();
+        const double rhum = t.addFamily("Rhum");
+        t.addCocktail(rhum, "Mojito");
+        ds::Query& d = family ? *dm.IBFAMILLE : *dm.IBRECETTES;
+        const char* column = family ? "FAMILLE" : "DESCRIPTION";
+        const QString table = family ? QStringLiteral("FAMILLE") : QStringLiteral("RECETTES");
+        if (renamed) {
+            d.edit();
+        } else {
+            d.append();
+            if (!family) d.fieldByName("IDFAMILLE").setAsFloat(rhum);
+        }
+        d.fieldByName(column).setAsString(name);
+
+        QCOMPARE(errorOf([&] { d.post(); }), error);
+        const int stored = int(t.scalar(QStringLiteral("select count(*) from %1 where %2 = :N")
+                                            .arg(table, QString::fromLatin1(column)),
+                                        {{"N", name}})
+                                   .toInt());
+        if (error.isEmpty()) {
+            QCOMPARE(stored, 1);
+            return;
+        }
+        QCOMPARE(d.state(), renamed ? ds::State::Edit : ds::State::Insert);
+        QCOMPARE(current(d, column), name); // as typed, to be corrected
+        d.cancel();
+        QCOMPARE(stored, 0);
+        QCOMPARE(t.scalar("select count(*) from " + table).toInt(), 1);
+        QCOMPARE(current(d, column), family ? QStringLiteral("Rhum") : QStringLiteral("Mojito"));
+    }
+
     void textsBlobsAndDatesComeBack()
     {
         TestDataModule t;

@@ -164,21 +164,46 @@ private slots:
         QVERIFY(!s.fetch());
     }
 
-    void duplicatesAreSkippedSilently()
+    // Into a family that has a cocktail of that name, or into its own
+    // family (the source itself is the duplicate), nothing is copied: the
+    // dialog says why and stays open, and another family can be chosen.
+    void duplicatesAreRefusedWithAReason()
     {
         collection();
         t->addCocktail(vodka, "Mojito");
         click(w->BtnNextFamille); // back on Rhum's Mojito
         click(w->BtnPriorFamille);
         click(w->BtnLastRecette);
-        answer<TFrmCopieCocktail>("V", true);
+        fake->answerDialog([this](QDialog& d) {
+            auto& dlg = static_cast<TFrmCopieCocktail&>(d);
+            const auto choose = [&](const char* letter) {
+                dlg.DBLookupComboBox2->setFocus();
+                QTest::keyClick(dlg.DBLookupComboBox2, Qt::Key_Backspace); // a new search
+                typeText(dlg.DBLookupComboBox2, letter);
+                click(dlg.BtnCopier);
+            };
+            choose("V");
+            QCOMPARE(fake->messages.size(), 1);
+            QCOMPARE(fake->messages[0].text,
+                     "Le cocktail « Mojito » n'a pas été copié : la famille « Vodka » a déjà un "
+                     "cocktail de ce nom. Choisissez une autre famille, ou annulez.");
+            QCOMPARE(d.result(), int(QDialog::Rejected)); // still open
+            QVERIFY(!dlg.IBQuery->active());
+            choose("R");
+            QCOMPARE(fake->messages.size(), 2);
+            QVERIFY2(fake->messages[1].text.contains("la famille « Rhum »"),
+                     qPrintable(fake->messages[1].text));
+            QCOMPARE(d.result(), int(QDialog::Rejected));
+            choose("G");
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        });
         click(w->BtnCopier);
+        QCOMPARE(fake->dialogs.size(), 1);
+        QCOMPARE(fake->messages.size(), 2);
         QCOMPARE(cocktailsIn(vodka, "Mojito"), 1);
-        answer<TFrmCopieCocktail>(QString(), true); // its own family: the source is the duplicate
-        click(w->BtnCopier);
         QCOMPARE(cocktailsIn(rhum, "Mojito"), 1);
-        QVERIFY(fake->messages.isEmpty());
-        QCOMPARE(fake->dialogs.size(), 2);
+        QCOMPARE(cocktailsIn(gin, "Mojito"), 1);
+        QCOMPARE(cocktailName(), "Mojito");
     }
 
     void apostropheEmptyGradesAndNoPicture()
@@ -201,6 +226,8 @@ private slots:
         answer<TFrmCopieCocktail>("V", true); // a second time: now a duplicate
         click(w->BtnCopier);
         QCOMPARE(cocktailsIn(vodka, "Planteur d'Olivier"), 1);
+        QCOMPARE(fake->messages.size(), 1);
+        QVERIFY(fake->messages[0].text.startsWith("Le cocktail « Planteur d'Olivier » n'a pas"));
     }
 
     void pictureThatIsNotJpegStopsTheCopy()

@@ -324,8 +324,13 @@ void DataSet::post()
 {
     checkActive();
     updateRecord();
+    // A text of blanks alone counts as no value: a name of spaces would be
+    // stored and show as an empty row.
+    const auto noValue = [](const db::Value& v) {
+        return v.isNull() || (v.isText() && v.toString().trimmed().isEmpty());
+    };
     for (const auto& f : fields_) {
-        if (f->required() && !f->calculated() && buffer_[size_t(f->index())].isNull())
+        if (f->required() && !f->calculated() && noValue(buffer_[size_t(f->index())]))
             throw Error(QStringLiteral("Le champ '%1' doit avoir une valeur").arg(f->displayName()));
     }
     const bool inserting = state_ == State::Insert;

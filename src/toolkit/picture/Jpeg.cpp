@@ -25,6 +25,15 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr pub; // first, so a j_common_ptr's err casts to us
     std::jmp_buf jump;
+    // The first warning that says pixels were lost, while they are read;
+    // once every row is out, what follows the picture in the file (bytes
+    // some cameras and editors leave before the end marker) loses none.
+    int damage = 0;
+    // The file ended early, while the rows were read. In a one-scan file the
+    // decoder then also lacks data (a damage warning) unless only the end
+    // marker is missing; in a file of several scans, later scans are lost.
+    bool endMissing = false;
+    bool rowsRead = false;
 };
 
 void errorExit(j_common_ptr cinfo)
@@ -33,15 +42,43 @@ void errorExit(j_common_ptr cinfo)
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (a file cut short, a corrupt marker) are counted by libjpeg and
-// otherwise ignored; nothing is printed.
-void outputMessage(j_common_ptr) {}
+// Warnings that mean coded data was missing or could not be decoded. Those
+// on the side data (an unknown JFIF revision, an odd colour transform or ICC
+// marker) do not.
+bool isDamage(int code)
+{
+    switch (code) {
+    case JWRN_HIT_MARKER:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Warnings are counted and the first damage noted; nothing is printed.
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0) return; // trace messages
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    ++err->pub.num_warnings;
+    if (err->rowsRead) return;
+    if (err->pub.msg_code == JWRN_JPEG_EOF) err->endMissing = true;
+    if (!err->damage && isDamage(err->pub.msg_code)) err->damage = err->pub.msg_code;
+}
 
 void setUpErrors(ErrorManager& err)
 {
     jpeg_std_error(&err.pub);
     err.pub.error_exit = errorExit;
-    err.pub.output_message = outputMessage;
+    err.pub.emit_message = emitMessage;
+    err.damage = 0;
+    err.endMissing = false;
+    err.rowsRead = false;
 }
 
 [[noreturn]] void fail(int code)
@@ -55,6 +92,7 @@ struct Decoder {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     bool created = false;
+    bool multiScan = false; // progressive, or one scan per colour
     ~Decoder()
     {
         if (created) jpeg_destroy_decompress(&cinfo);
@@ -92,6 +130,7 @@ bool readRows(Decoder* d, unsigned char** rows, unsigned char* scratch)
 {
     if (setjmp(d->err.jump)) return false;
     jpeg_start_decompress(&d->cinfo);
+    d->multiScan = jpeg_has_multiple_scans(&d->cinfo);
     const bool cmyk = d->cinfo.out_color_space == JCS_CMYK;
     const bool inverted = cmyk && d->cinfo.saw_Adobe_marker; // Adobe writes CMYK inverted
     const JDIMENSION width = d->cinfo.output_width;
@@ -118,6 +157,7 @@ bool readRows(Decoder* d, unsigned char** rows, unsigned char* scratch)
             }
         }
     }
+    d->err.rowsRead = true;
     jpeg_finish_decompress(&d->cinfo);
     return true;
 }
@@ -204,7 +244,7 @@ bool compress(Encoder* e, const unsigned char* pixels, qsizetype stride, int wid
 
 } // namespace
 
-QImage decode(const QByteArray& data)
+QImage decode(const QByteArray& data, Damage damage)
 {
     Decoder d;
     std::memset(&d.cinfo, 0, sizeof d.cinfo);
@@ -223,6 +263,10 @@ QImage decode(const QByteArray& data)
         rows[size_t(y)] = image.scanLine(int(y));
     std::vector<unsigned char> scratch(d.cinfo.out_color_space == JCS_CMYK ? size_t(width) * 4 : 0);
     if (!readRows(&d, rows.data(), scratch.data())) fail(d.err.pub.msg_code);
+    if (damage == Damage::Refused) {
+        if (d.err.damage) fail(d.err.damage);
+        if (d.err.endMissing && d.multiScan) fail(JWRN_JPEG_EOF);
+    }
 
     if (d.cinfo.density_unit == 1 && d.cinfo.X_density > 0 && d.cinfo.Y_density > 0) {
         image.setDotsPerMeterX(qRound(d.cinfo.X_density / 0.0254));

@@ -16,11 +16,24 @@ inline constexpr int kStoreQuality = 50;
 // taken at 24 bits per pixel (alpha dropped).
 QByteArray encode(const QImage& image, int quality = kStoreQuality);
 
+// What decoding makes of a JPEG whose coded picture is cut short or damaged
+// (libjpeg only warns: premature end of the file or of a data segment, a bad
+// Huffman or arithmetic code, a lost restart marker, stray bytes before a
+// marker). What follows the last row (stray bytes before the end marker, and
+// in a one-scan file the end marker missing) is not damage: no pixel is lost.
+enum class Damage {
+    // The picture as far as it could be read: the part missing from the
+    // file comes out flat grey. For pictures already stored: showing what
+    // is there loses nothing.
+    Shown,
+    // InvalidPicture, with the number of libjpeg's first such warning. For a
+    // file about to be stored: its damage would be kept for good.
+    Refused,
+};
+
 // Decodes a whole JPEG file at full scale into a 24-bit picture
 // (QImage::Format_RGB888), with the slow, exact DCT and no block smoothing.
-// A file cut short is not an error: libjpeg warns, the picture keeps its
-// full size, and the part missing from the file comes out flat grey.
-QImage decode(const QByteArray& data);
+QImage decode(const QByteArray& data, Damage damage = Damage::Shown);
 
 // Pixels (width x height) above which a picture is refused rather than
 // allocated; stops a few header bytes from asking for gigabytes.

@@ -19,10 +19,10 @@ Picture Picture::fromBitmap(const QImage& image)
     return p;
 }
 
-Picture Picture::fromJpeg(const QByteArray& file)
+Picture Picture::fromJpeg(const QByteArray& file, jpeg::Damage damage)
 {
     Picture p;
-    p.image_ = jpeg::decode(file);
+    p.image_ = jpeg::decode(file, damage);
     p.kind_ = Kind::Jpeg;
     p.data_ = file;
     return p;

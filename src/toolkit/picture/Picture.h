@@ -24,7 +24,7 @@ public:
     // A bitmap (a null image gives an empty picture).
     static Picture fromBitmap(const QImage& image);
     // A JPEG file, decoded at once; the bytes are kept as given.
-    static Picture fromJpeg(const QByteArray& file);
+    static Picture fromJpeg(const QByteArray& file, jpeg::Damage damage = jpeg::Damage::Shown);
     // An icon file (.ico); the largest image it holds is shown.
     static Picture fromIcon(const QByteArray& file);
     // A Windows metafile (.wmf, with or without its placeable header).
@@ -68,7 +68,8 @@ bool hasBitmapHeader(const QByteArray& value);
 // Loads a picture file, its kind chosen by the extension whatever its case:
 // bmp, jpg, jpeg, ico, emf, wmf. Another extension throws InvalidPicture
 // ("Unknown picture file extension (.png)") before the file is opened; a file
-// that cannot be opened throws Error.
+// that cannot be opened throws Error. A JPEG file cut short or damaged is
+// refused (InvalidPicture), not shown in part: it is read to be stored.
 Picture loadFromFile(const QString& path);
 // Whether loadFromFile chooses a decoder for this file name: its extension
 // is one of those above, whatever its case.

@@ -29,7 +29,7 @@ Picture loadFromFile(const QString& path)
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("bmp")) return Picture::fromBitmap(bmp::read(readFile(path)));
     if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
-        return Picture::fromJpeg(readFile(path));
+        return Picture::fromJpeg(readFile(path), jpeg::Damage::Refused);
     if (ext == QLatin1String("ico")) return Picture::fromIcon(readFile(path));
     if (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))
         return Picture::fromMetafile(readFile(path), ext == QLatin1String("emf"));

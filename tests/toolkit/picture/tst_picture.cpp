@@ -128,6 +128,8 @@ private slots:
     void decodeErrors_data();
     void decodeErrors();
     void truncatedJpegKeepsWhatWasRead();
+    void damagedJpegFilesAreRefused_data();
+    void damagedJpegFilesAreRefused();
     void cmykJpeg();
     void loadFromFile_data();
     void loadFromFile();
@@ -335,6 +337,76 @@ void TestPicture::truncatedJpegKeepsWhatWasRead()
     QCOMPARE(cut.size(), whole.size());
     // The first rows were in the file: they decode exactly as in the whole file.
     QCOMPARE(cut.image().copy(0, 0, 160, 16), whole.copy(0, 0, 160, 16));
+}
+
+// A JPEG file being loaded is refused when libjpeg finds pixels missing or
+// undecodable, although it only warns; the same bytes already stored still
+// show as far as they can be read. What follows the last row loses nothing.
+void TestPicture::damagedJpegFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");    // empty: loaded
+    QTest::addColumn<QSize>("storedSize"); // as a stored value; empty: not a picture
+    const QByteArray whole = fixture("large.jpg");
+    const QSize large(160, 120), small(64, 48);
+    const qsizetype middle = whole.size() / 2;
+    const qsizetype scan = whole.indexOf("\xFF\xDA");
+    QVERIFY(scan > 0);
+    QByteArray strayEnd = whole;
+    strayEnd.replace(middle, 2, "\xFF\xD9");
+
+    QTest::newRow("cut in half") << whole.left(middle) << jpegError(JWRN_HIT_MARKER) << large;
+    QTest::newRow("cut just after the scan header")
+        << whole.left(scan + 20) << jpegError(JWRN_HIT_MARKER) << large;
+    QTest::newRow("a piece missing in the middle")
+        << whole.left(middle) + whole.mid(middle + 500) << jpegError(JWRN_HIT_MARKER) << large;
+    QTest::newRow("an end marker in the middle") << strayEnd << jpegError(JWRN_HIT_MARKER) << large;
+    QTest::newRow("text named jpg")
+        << QByteArray("Rhum blanc, citron vert\n") << jpegError(JERR_NO_SOI) << QSize();
+    QTest::newRow("empty") << QByteArray() << jpegError(JERR_INPUT_EMPTY) << QSize();
+
+    const QByteArray progressive = fixture("progressive.jpg");
+    qsizetype fourthScan = -1;
+    for (int i = 0; i < 4; ++i)
+        fourthScan = progressive.indexOf("\xFF\xDA", fourthScan + 1);
+    QVERIFY(fourthScan > 0);
+    QTest::newRow("progressive, later scans missing")
+        << progressive.left(fourthScan) << jpegError(JWRN_JPEG_EOF) << small;
+
+    QTest::newRow("whole") << whole << QString() << large;
+    QTest::newRow("progressive, whole") << progressive << QString() << small;
+    QTest::newRow("one scan, only the end marker missing")
+        << whole.left(whole.size() - 2) << QString() << large;
+    QTest::newRow("bytes left before the end marker")
+        << whole.left(whole.size() - 2) + QByteArray(3, '\0') + whole.right(2) << QString()
+        << large;
+}
+
+void TestPicture::damagedJpegFilesAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    QFETCH(QSize, storedSize);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cocktail.jpg");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    try {
+        const Picture p = picture::loadFromFile(path);
+        QVERIFY2(error.isEmpty(), "loaded");
+        QCOMPARE(p.kind(), Kind::Jpeg);
+        QCOMPARE(p.data(), bytes);
+    } catch (const picture::InvalidPicture& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), error);
+    }
+    if (storedSize.isValid()) {
+        const Picture stored = picture::readColumnValue(bytes);
+        QCOMPARE(stored.kind(), Kind::Jpeg);
+        QCOMPARE(stored.size(), storedSize);
+    }
 }
 
 void TestPicture::cmykJpeg()
