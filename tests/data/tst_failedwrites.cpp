@@ -53,6 +53,27 @@ QString collection(const QString& path)
                       "coalesce(octet_length(IMAGE), 0) from RECETTES order by 1");
 }
 
+// The same, as this copy of the program reads it in its own transaction.
+QString readHere(TDM& dm)
+{
+    QStringList parts;
+    for (const char* sql :
+         {"select FAMILLE || '=' || cast(IDFAMILLE as integer) from FAMILLE order by 1",
+          "select DESCRIPTION || '/' || cast(IDFAMILLE as integer) || '/' || "
+          "coalesce(octet_length(IMAGE), 0) from RECETTES order by 1"}) {
+        ds::Query list;
+        list.setDatabase(&dm.IBDatabase);
+        list.setTransaction(&dm.IBTransaction);
+        list.setSql({QString::fromLatin1(sql)});
+        list.open();
+        QStringList rows;
+        for (; !list.isEmpty() && !list.atLast(); list.next())
+            rows << list.fields().front()->asString();
+        parts << rows.join(u',');
+    }
+    return parts.join(u'|');
+}
+
 // A photograph-like JPEG of about a megabyte: storing it needs new pages.
 QByteArray bigPicture()
 {
@@ -207,8 +228,10 @@ private slots:
         QVERIFY2(!error.isEmpty(), "stored although the disk refused the writes");
         QVERIFY2(error.contains("File too large"), qPrintable(error));
         QCOMPARE(collection(tmp.path()), before);
-        // the row still holds what was typed
+        // the row still holds what was typed, and what is read meanwhile is
+        // the collection as it was
         if (posting) QVERIFY(dm->IBFAMILLE->editing() || dm->IBRECETTES->editing());
+        QCOMPARE(readHere(*dm), before);
 
         const QString again = errorOf(store);
         QVERIFY2(again.isEmpty(), qPrintable(again));

@@ -123,6 +123,15 @@ void Query::ensureTransaction()
         throw Error(QStringLiteral("%1 : base de données ou transaction non définie").arg(objectName()));
     if (!transaction_->active())
         transaction_->start(*attachment_);
+    // A change that failed and could not be undone then must not be read
+    // back as if it were stored: undone first, as soon as the engine can.
+    // While it cannot, reading goes on (and storing is refused).
+    if (transaction_->undoPending()) {
+        try {
+            transaction_->rollbackRetaining();
+        } catch (...) {
+        }
+    }
 }
 
 db::Statement& Query::statement(std::unique_ptr<db::Statement>& slot, const QStringList& lines)

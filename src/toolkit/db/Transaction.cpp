@@ -63,12 +63,11 @@ void Transaction::commit()
 {
     if (!handle_)
         return;
+    // A change that failed and could not be undone then is never committed:
+    // it goes first, and while it cannot, nothing ends and the lists stay.
+    if (undoPending_)
+        rollbackRetaining();
     notifyEnd();
-    if (undoPending_) {
-        // what is left uncommitted is a change that failed: never stored
-        rollbackAtEnd();
-        return;
-    }
     Status status;
     status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
     ended();
@@ -127,11 +126,12 @@ void Transaction::commitAtExit() noexcept
 {
     if (!handle_) return;
     try {
+        if (undoPending_) {
+            rollbackAtEnd(); // a failed change is never committed
+            return;
+        }
         Status status;
-        if (undoPending_)
-            status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->rollback(st); });
-        else
-            status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
+        status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
     } catch (...) {
         // the engine rolls back what it cannot commit when the attachment goes
     }

@@ -31,8 +31,8 @@ public:
     // committed, and goes on in the same transaction: open cursors keep their
     // rows and their place. When the engine cannot do it now (the disk
     // refuses its writes), the work stays to be undone: no later commit makes
-    // it permanent. commitRetaining() first tries the undo again and fails
-    // while it cannot be done; commit() and the end of the run roll back.
+    // it permanent. commit() and commitRetaining() first try the undo again
+    // and fail while it cannot be done; the end of the run rolls back.
     void rollbackRetaining();
     bool undoPending() const { return undoPending_; }
 
