@@ -366,6 +366,9 @@ bool TDM::readAgain()
     const bool hadCocktail = cocktails && !IBRECETTES->isEmpty();
     const double cocktail =
         hadCocktail ? IBRECETTES->fieldByName(QStringLiteral("IDRECETTE")).asFloat() : 0.0;
+    // where the navigation buttons stood, to go on from there
+    const bool familyAtFirst = IBFAMILLE->atFirst(), familyAtLast = IBFAMILLE->atLast();
+    const bool cocktailAtFirst = IBRECETTES->atFirst(), cocktailAtLast = IBRECETTES->atLast();
 
     // The end of the transaction closes every list; the next one starts
     // with the first list opened and sees everything committed until then.
@@ -374,12 +377,15 @@ bool TDM::readAgain()
     bool familyThere = true;
     if (families) {
         IBFAMILLE->open();
-        if (hadFamily) familyThere = IBFAMILLE->locate(QStringLiteral("IDFAMILLE"), family);
-        if (!familyThere) IBFAMILLE->first();
+        if (hadFamily)
+            familyThere = IBFAMILLE->relocate(QStringLiteral("IDFAMILLE"), family, familyAtFirst,
+                                              familyAtLast);
     }
     if (cocktails) {
         IBRECETTES->open();
-        if (hadCocktail && familyThere) IBRECETTES->locate(QStringLiteral("IDRECETTE"), cocktail);
+        if (hadCocktail && familyThere)
+            IBRECETTES->relocate(QStringLiteral("IDRECETTE"), cocktail, cocktailAtFirst,
+                                 cocktailAtLast);
     }
     if (qualities) IBQUALITE->open();
     if (difficulties) IBDIFFICULTE->open();

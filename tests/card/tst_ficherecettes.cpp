@@ -13,6 +13,7 @@
 #include "data/DataModule.h"
 #include "support/FakeUi.h"
 #include "support/TestDataModule.h"
+#include "support/WriteLimit.h"
 #include "toolkit/bands/Document.h"
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
@@ -229,6 +230,56 @@ private slots:
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QCOMPARE(column("DESCRIPTION").asString(), QStringLiteral("Mojito royal"));
         QCOMPARE(column("INGREDIENTS").asString().contains(QStringLiteral("Menthe")), true);
+    }
+
+    // Ok refused by a disk that takes no more writes: the card stays open
+    // with what was typed; Annuler then stores nothing, also at the end of
+    // the run; Ok again, once the disk has room, stores the cocktail once.
+    void okRefusedByTheDisk_data()
+    {
+        QTest::addColumn<bool>("creating");
+        QTest::addColumn<bool>("okAgain");
+        QTest::newRow("new cocktail, then Annuler") << true << false;
+        QTest::newRow("new cocktail, then Ok again") << true << true;
+        QTest::newRow("changed cocktail, then Annuler") << false << false;
+        QTest::newRow("changed cocktail, then Ok again") << false << true;
+    }
+    void okRefusedByTheDisk()
+    {
+        QFETCH(bool, creating);
+        QFETCH(bool, okAgain);
+        DM->IBTransaction.commit(); // the collection as stored before
+        t->reopen();
+        auto w = open(creating ? Opening::New : Opening::Edit);
+        w->DBDescription->selectAll();
+        typeText(w->DBDescription, QStringLiteral("Daïquiri"));
+        {
+            WriteLimit full(0);
+            click(w->BtnOk);
+        }
+        QCOMPARE(fake->messages.size(), 1);
+        QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
+        QVERIFY(w->isVisible());
+        QCOMPARE(recettes().state(), creating ? ds::State::Insert : ds::State::Edit);
+        QCOMPARE(w->DBDescription->text(), QStringLiteral("Daïquiri"));
+
+        if (okAgain) {
+            click(w->BtnOk);
+            QCOMPARE(w->result(), int(QDialog::Accepted));
+        } else {
+            click(w->Btnannuler);
+        }
+        w.reset();
+        QCOMPARE(fake->messages.size(), 1);
+        t->restart(); // Quitter, and a new run on the same file
+        QCOMPARE(
+            count(QStringLiteral("select count(*) from RECETTES where DESCRIPTION = 'Daïquiri'")),
+            okAgain ? 1 : 0);
+        QCOMPARE(
+            count(QStringLiteral("select count(*) from RECETTES where DESCRIPTION = 'Mojito'")),
+            okAgain && !creating ? 0 : 1);
+        QCOMPARE(count(QStringLiteral("select count(*) from RECETTES")),
+                 creating && okAgain ? 3 : 2);
     }
 
     void okInBrowseStateWritesNothing()

@@ -6,7 +6,9 @@
 #include "data/DataModule.h"
 #include "support/FakeUi.h"
 #include "support/TestDataModule.h"
+#include "toolkit/db/Attachment.h"
 #include "toolkit/db/Statement.h"
+#include "toolkit/db/Transaction.h"
 
 #include <QtTest>
 
@@ -41,4 +43,17 @@ inline double selectedFamily()
 inline int count(TestDataModule& t, const QString& sql)
 {
     return int(t.scalar(sql).toInt());
+}
+
+// Another copy of the program on the same collection changes it and
+// commits, in a connection of its own.
+inline void otherCopy(const QString& path, const QString& sql)
+{
+    db::Attachment other;
+    other.connect(path, TempDatabase::user(), TempDatabase::password());
+    db::Transaction tr;
+    tr.start(other);
+    db::Statement s(other, sql);
+    s.execute(tr);
+    tr.commit();
 }

@@ -4,6 +4,8 @@
 #include "manage/CopieCockail.h"
 #include "manage/DeplacementCocktail.h"
 #include "manage/TableauRecettes.h"
+#include "manage/suppRecette.h"
+#include "support/WriteLimit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
 
 #include <memory>
@@ -17,7 +19,8 @@ class TestCocktailDialogs : public QObject {
     double gin = 0, rhum = 0, vodka = 0, mojito = 0, cuba = 0;
 
     // Rhum: Cuba libre, Mojito (current: Mojito); Gin and Vodka empty.
-    void collection()
+    // Committed: as stored before the window opens.
+    void collection(bool committed = false)
     {
         gin = t->addFamily("Gin");
         rhum = t->addFamily("Rhum");
@@ -33,6 +36,7 @@ class TestCocktailDialogs : public QObject {
                  {"P", QStringLiteral("Piler\r\nServir")},
                  {"IMG", jpeg()},
                  {"K", mojito}});
+        if (committed) DM->IBTransaction.commit();
         t->reopen();
         w = std::make_unique<TFrmTableauRecettes>(nullptr);
         w->show();
@@ -252,6 +256,74 @@ private slots:
                  qPrintable(fake->messages[0].text));
         QCOMPARE(cocktailsIn(vodka, "Mojito"), 0);
         QCOMPARE(DM->IBRECETTES->state(), ds::State::Browse);
+    }
+
+    // The confirming button refused by a disk that takes no more writes:
+    // nothing changes; Annuler then stores nothing, also at the end of the
+    // run; the same command again, once the disk has room, does it once.
+    void changeRefusedByTheDisk_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("again");
+        QTest::newRow("copy, then Annuler") << "copy" << false;
+        QTest::newRow("copy, then Copier again") << "copy" << true;
+        QTest::newRow("deletion, then Annuler") << "delete" << false;
+        QTest::newRow("deletion, then Supprimer again") << "delete" << true;
+        QTest::newRow("move, closed by it") << "move" << false;
+        QTest::newRow("move, then a move again") << "move" << true;
+    }
+    void changeRefusedByTheDisk()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, again);
+        collection(true);
+        fake->answerDialog([&](QDialog& d) {
+            QWidget* confirm = nullptr;
+            QWidget* cancel = nullptr;
+            if (command == "copy") {
+                auto& dlg = static_cast<TFrmCopieCocktail&>(d);
+                typeText(dlg.DBLookupComboBox2, "V");
+                confirm = dlg.BtnCopier;
+                cancel = dlg.MyButton2;
+            } else if (command == "move") {
+                auto& dlg = static_cast<TFrmDepacerCocktail&>(d);
+                typeText(dlg.DBLookupComboBox2, "V");
+                confirm = dlg.BtnDeplacer;
+            } else {
+                auto& dlg = static_cast<TFrmSuppRecette&>(d);
+                confirm = dlg.MyButton1;
+                cancel = dlg.MyButton2;
+            }
+            {
+                WriteLimit full(0);
+                click(confirm);
+            }
+            QCOMPARE(fake->messages.size(), 1);
+            QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
+            if (!cancel) return; // a move closes its dialog in any case
+            QVERIFY(d.isVisible());
+            QCOMPARE(cocktailName(), "Mojito");
+            click(again ? confirm : cancel);
+        });
+        click(command == "copy"   ? static_cast<QWidget*>(w->BtnCopier)
+              : command == "move" ? static_cast<QWidget*>(w->BtnDeplacer)
+                                  : static_cast<QWidget*>(w->BtnSupprimerRecette));
+        if (command == "move" && again) {
+            click(w->BtnLastRecette);
+            QCOMPARE(cocktailName(), "Mojito");
+            answer<TFrmDepacerCocktail>("V", true);
+            click(w->BtnDeplacer);
+        }
+        QCOMPARE(fake->messages.size(), 1);
+        w.reset();
+        t->restart(); // Quitter, and a new run on the same file
+        const bool copied = command == "copy" && again;
+        const bool gone = command != "copy" && again;
+        QCOMPARE(cocktailsIn(rhum, "Mojito"), gone ? 0 : 1);
+        QCOMPARE(cocktailsIn(vodka, "Mojito"), copied || (command == "move" && again) ? 1 : 0);
+        QCOMPARE(count(*t, "select count(*) from RECETTES", {}), copied                        ? 3
+                                                                 : gone && command == "delete" ? 1
+                                                                                               : 2);
     }
 
     void uncommittedFamilyIsOffered()

@@ -5,6 +5,7 @@
 #include "manage/TableauRecettes.h"
 #include "manage/suppFamille.h"
 #include "manage/suppRecette.h"
+#include "support/WriteLimit.h"
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBGrid.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
@@ -113,6 +114,71 @@ private slots:
         QCOMPARE(w->wwDBGrid1->currentIndex().row(), 0);
     }
 
+    // ">" then "<" back to the first family (the list is read again after
+    // each choice of a family), a click on its third cocktail, "<": no move
+    // and no beep, but the cocktails are read again, from the first.
+    void silentPressOnTheFirstFamilyRereadsCocktails()
+    {
+        gin = t->addFamily("Gin");
+        rhum = t->addFamily("Rhum");
+        for (const char* name : {"Gimlet", "Gin fizz", "Negroni"})
+            t->addCocktail(gin, name);
+        DM->IBTransaction.commit();
+        t->reopen();
+        auto w = open();
+        click(w->BtnNextFamille);
+        QCoreApplication::processEvents(); // the reading on a family choice
+        click(w->BtnPriorFamille);
+        QCoreApplication::processEvents();
+        QCOMPARE(familyName(), "Gin");
+        QTest::mouseClick(w->wwDBGrid1->viewport(), Qt::LeftButton, {},
+                          w->wwDBGrid1->visualRect(w->wwDBGrid1->model()->index(2, 0)).center());
+        QCOMPARE(cocktailName(), "Negroni");
+        click(w->BtnPriorFamille); // finds no family: no move, no beep
+        QCOMPARE(fake->beeps, 0);
+        QCOMPARE(familyName(), "Gin");
+        QCOMPARE(cocktailName(), "Gimlet");
+        QCOMPARE(w->wwDBGrid1->currentIndex().row(), 0);
+        click(w->BtnPriorFamille);
+        QCOMPARE(fake->beeps, 1);
+    }
+
+    // The cocktail shown is moved or deleted by another copy of the program;
+    // F5 reads the list again, which then stands on its first cocktail, and
+    // the buttons go on from there.
+    void navigationAfterReadingAgain_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("deleted") << "delete from RECETTES where DESCRIPTION = 'Daïquiri'";
+        QTest::newRow("moved") << "update RECETTES set IDFAMILLE = (select IDFAMILLE from FAMILLE "
+                                  "where FAMILLE = 'Gin') where DESCRIPTION = 'Daïquiri'";
+    }
+    void navigationAfterReadingAgain()
+    {
+        QFETCH(QString, elsewhere);
+        gin = t->addFamily("Gin");
+        rhum = t->addFamily("Rhum");
+        for (const char* name : {"Cuba libre", "Daïquiri", "Mojito"})
+            t->addCocktail(rhum, QString::fromUtf8(name));
+        DM->IBTransaction.commit();
+        t->reopen();
+        auto w = open();
+        click(w->BtnNextFamille);
+        QCoreApplication::processEvents(); // the reading on a family choice
+        click(w->BtnNextRecette);
+        QCOMPARE(cocktailName(), "Daïquiri");
+        otherCopy(t->path(), elsewhere);
+        w->Actualiser->trigger();
+        QCOMPARE(familyName(), "Rhum");
+        QCOMPARE(cocktailName(), "Cuba libre");
+        click(w->BtnNextRecette);
+        QCOMPARE(cocktailName(), "Mojito");
+        click(w->BtnFirstRecette);
+        click(w->BtnLastRecette);
+        QCOMPARE(cocktailName(), "Mojito");
+        QCOMPARE(fake->beeps, 0);
+    }
+
     void selectorChoosesTheFamily()
     {
         gin = t->addFamily("Gin");
@@ -192,6 +258,45 @@ private slots:
         click(w->BtnPriorFamille);
         QCOMPARE(fake->beeps, 1);
         QCOMPARE(familyName(), "Apéritifs");
+    }
+
+    // "+", a name, Ok refused by a disk that takes no more writes: the card
+    // stays open with the name; Annuler then stores nothing, also at the end
+    // of the run; Ok again, once the disk has room, stores the family once.
+    void newFamilyRefusedByTheDisk_data()
+    {
+        QTest::addColumn<bool>("okAgain");
+        QTest::newRow("then Annuler") << false;
+        QTest::newRow("then Ok again") << true;
+    }
+    void newFamilyRefusedByTheDisk()
+    {
+        QFETCH(bool, okAgain);
+        gin = t->addFamily("Gin");
+        DM->IBTransaction.commit(); // the collection as stored before
+        t->reopen();
+        auto w = open();
+        fake->answerDialog([&](QDialog& d) {
+            auto& card = static_cast<TFrmFicheFamille&>(d);
+            typeText(card.DBEdit1, "Rhum");
+            {
+                WriteLimit full(0);
+                click(card.BtnOk);
+            }
+            QCOMPARE(fake->messages.size(), 1);
+            QCOMPARE(fake->messages[0].icon, ui::Icon::Stop);
+            QVERIFY(d.isVisible());
+            QCOMPARE(card.DBEdit1->text(), "Rhum");
+            QCOMPARE(DM->IBFAMILLE->state(), ds::State::Insert);
+            click(okAgain ? card.BtnOk : card.BtnAnnuler);
+        });
+        click(w->MyParcours11);
+        QCOMPARE(fake->messages.size(), 1); // no word of a key stored twice
+        QCOMPARE(familyName(), okAgain ? "Rhum" : "Gin");
+        w.reset();
+        t->restart(); // Quitter, and a new run on the same file
+        QCOMPARE(count(*t, "select count(*) from FAMILLE where FAMILLE = 'Rhum'"), okAgain ? 1 : 0);
+        QCOMPARE(count(*t, "select count(*) from FAMILLE"), okAgain ? 2 : 1);
     }
 
     void renameKeepsTheFamilyCurrent()

@@ -98,6 +98,66 @@ private slots:
         QCOMPARE(v->DBEdit2->text(), "Cuba libre");
     }
 
+    // ">" then "<" back to the first family (the list is read again after
+    // each choice of a family), two steps to its third cocktail, "<": no move
+    // and no beep, but the cocktails are read again, from the first.
+    void silentPressOnTheFirstFamilyRereadsCocktails()
+    {
+        collection();
+        for (const char* name : {"Gimlet", "Gin fizz", "Negroni"})
+            t->addCocktail(gin, name);
+        DM->IBTransaction.commit();
+        t->reopen();
+        auto v = open();
+        click(v->BtnNextFamille);
+        QCoreApplication::processEvents(); // the reading on a family choice
+        click(v->BtnPriorFamille);
+        QCoreApplication::processEvents();
+        QCOMPARE(v->DBLookupComboBox1->text(), "Gin");
+        click(v->MyParcours13);
+        click(v->MyParcours13);
+        QCOMPARE(v->DBEdit2->text(), "Negroni");
+        click(v->BtnPriorFamille); // finds no family: no move, no beep
+        QCOMPARE(fake->beeps, 0);
+        QCOMPARE(v->DBLookupComboBox1->text(), "Gin");
+        QCOMPARE(v->DBEdit2->text(), "Gimlet");
+        click(v->BtnPriorFamille);
+        QCOMPARE(fake->beeps, 1);
+    }
+
+    // The cocktail shown is moved or deleted by another copy of the program;
+    // F5 reads the list again, which then stands on its first cocktail, and
+    // the buttons go on from there.
+    void navigationAfterReadingAgain_data()
+    {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::newRow("deleted") << "delete from RECETTES where DESCRIPTION = 'Daïquiri'";
+        QTest::newRow("moved") << "update RECETTES set IDFAMILLE = (select IDFAMILLE from FAMILLE "
+                                  "where FAMILLE = 'Vodka') where DESCRIPTION = 'Daïquiri'";
+    }
+    void navigationAfterReadingAgain()
+    {
+        QFETCH(QString, elsewhere);
+        collection();
+        DM->IBTransaction.commit();
+        t->reopen();
+        auto v = open();
+        click(v->BtnNextFamille);
+        QCoreApplication::processEvents(); // the reading on a family choice
+        click(v->MyParcours13);
+        QCOMPARE(v->DBEdit2->text(), "Daïquiri");
+        otherCopy(t->path(), elsewhere);
+        v->Actualiser->trigger();
+        QCOMPARE(v->DBLookupComboBox1->text(), "Rhum");
+        QCOMPARE(v->DBEdit2->text(), "Cuba libre");
+        click(v->MyParcours13);
+        QCOMPARE(v->DBEdit2->text(), "Mojito");
+        click(v->MyParcours11);
+        click(v->MyParcours14);
+        QCOMPARE(v->DBEdit2->text(), "Mojito");
+        QCOMPARE(fake->beeps, 0);
+    }
+
     void noFamilyAndEmptyFamily()
     {
         auto v = open();

@@ -265,6 +265,27 @@ bool DataSet::locate(const QString& fieldName, const db::Value& value)
     return found;
 }
 
+bool DataSet::relocate(const QString& fieldName, const db::Value& value, bool wasAtFirst,
+                       bool wasAtLast)
+{
+    bool found = false;
+    disableControls();
+    try {
+        found = locate(fieldName, value);
+        if (found) {
+            bof_ = wasAtFirst && current_ == 0;
+            eof_ = wasAtLast && current_ + 1 >= int(rows_.size()) && !fetchOne();
+        } else {
+            first();
+        }
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+    return found;
+}
+
 void DataSet::append()
 {
     checkActive();

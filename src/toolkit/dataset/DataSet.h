@@ -59,6 +59,13 @@ public:
     // value. When no row matches, goes back to the row it was on; the flags
     // stay as the last step left them. Notifies once, at the end.
     bool locate(const QString& fieldName, const db::Value& value);
+    // For a list just read again: back on the row with that key, with the
+    // flags the row had before the reading (at-first kept only while the row
+    // is still the first, at-last only while it is still the last), so the
+    // navigation buttons go on from the row shown. When no row has that key
+    // any more, the list stands on its first row, as just opened.
+    bool relocate(const QString& fieldName, const db::Value& value, bool wasAtFirst,
+                  bool wasAtLast);
 
     // Editing. Navigating away from an edited row first posts it (or cancels
     // it when nothing was changed).

@@ -123,6 +123,15 @@ void Query::ensureTransaction()
         throw Error(QStringLiteral("%1 : base de données ou transaction non définie").arg(objectName()));
     if (!transaction_->active())
         transaction_->start(*attachment_);
+    // A change that failed and could not be undone then must not be read
+    // back as if it were stored: undone first, as soon as the engine can.
+    // While it cannot, reading goes on (and storing is refused).
+    if (transaction_->undoPending()) {
+        try {
+            transaction_->rollbackRetaining();
+        } catch (...) {
+        }
+    }
 }
 
 db::Statement& Query::statement(std::unique_ptr<db::Statement>& slot, const QStringList& lines)
@@ -272,24 +281,67 @@ void Query::runUpdate(const QStringList& lines, const Row& row, const Row* old)
     stmt.execute(*transaction_);
 }
 
-void Query::doPost(Row& row, bool inserting, const Row* old)
+namespace {
+constexpr const char* kChange = "BRIMVALE_CHANGE";
+}
+
+void Query::storeChange(const std::function<void()>& statements)
 {
     if (!update_)
         throw Error(QStringLiteral("Impossible de modifier une table en lecture seule"));
-    runUpdate(inserting ? update_->insertSql : update_->modifySql, row, old);
-    if (refreshAfterPost_)
-        doRefresh(row);
-    if (commitEachChange_)
+    ensureTransaction();
+    // A change that failed earlier and could not be undone then goes first.
+    if (transaction_->undoPending())
+        transaction_->rollbackRetaining();
+    transaction_->savepoint(kChange);
+    try {
+        statements();
+        transaction_->releaseSavepoint(kChange);
+    } catch (...) {
+        // The change is all or nothing: what its first statements did goes
+        // too. The engine may refuse even that (a write it cannot make);
+        // then everything not yet committed goes, which is this change
+        // alone when each change is committed at once.
+        try {
+            transaction_->rollbackToSavepoint(kChange);
+        } catch (...) {
+            undoUncommitted();
+        }
+        throw;
+    }
+    if (!commitEachChange_)
+        return;
+    try {
         transaction_->commitRetaining();
+    } catch (...) {
+        // A failed commit has released the savepoint: the change is undone
+        // with everything else not yet committed, which is nothing else.
+        undoUncommitted();
+        throw;
+    }
+}
+
+void Query::undoUncommitted() noexcept
+{
+    try {
+        transaction_->rollbackRetaining();
+    } catch (...) {
+        // left to be undone before anything is committed (see Transaction)
+    }
+}
+
+void Query::doPost(Row& row, bool inserting, const Row* old)
+{
+    storeChange([&] {
+        runUpdate(inserting ? update_->insertSql : update_->modifySql, row, old);
+        if (refreshAfterPost_)
+            doRefresh(row);
+    });
 }
 
 void Query::doDelete(const Row& row)
 {
-    if (!update_)
-        throw Error(QStringLiteral("Impossible de modifier une table en lecture seule"));
-    runUpdate(update_->deleteSql, row, &row);
-    if (commitEachChange_)
-        transaction_->commitRetaining();
+    storeChange([&] { runUpdate(update_->deleteSql, row, &row); });
 }
 
 void Query::doRefresh(Row& row)

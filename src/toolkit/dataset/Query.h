@@ -9,6 +9,7 @@
 #include "toolkit/dataset/DataSet.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -53,6 +54,8 @@ public:
 
     // Commits, retaining the transaction and its cursors, right after each
     // row is stored or deleted, so a confirmed change outlives a crash.
+    // Storing or deleting a row is all or nothing: when a statement of it or
+    // its commit fails, the database is left as it was before the change.
     void setCommitEachChange(bool on) { commitEachChange_ = on; }
 
     bool canModify() const override { return update_ != nullptr; }
@@ -72,6 +75,8 @@ private:
     void masterChanged();
     void ensureTransaction();
     void runUpdate(const QStringList& lines, const Row& row, const Row* old);
+    void storeChange(const std::function<void()>& statements);
+    void undoUncommitted() noexcept;
     db::Value fromStorage(const Field& f, const db::Value& v) const;
     db::Statement& statement(std::unique_ptr<db::Statement>& slot, const QStringList& lines);
 

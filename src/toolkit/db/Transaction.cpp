@@ -46,7 +46,8 @@ void Transaction::start(Attachment& attachment)
 
 void Transaction::ended()
 {
-    handle_ = nullptr; // commit released the interface
+    handle_ = nullptr; // commit or rollback released the interface
+    undoPending_ = false;
     if (attachment_) attachment_->transactions_.removeOne(this);
 }
 
@@ -62,23 +63,73 @@ void Transaction::commit()
 {
     if (!handle_)
         return;
+    // A change that failed and could not be undone then is never committed:
+    // it goes first, and while it cannot, nothing ends and the lists stay.
+    if (undoPending_)
+        rollbackRetaining();
     notifyEnd();
     Status status;
     status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
     ended();
 }
 
+void Transaction::rollbackAtEnd()
+{
+    Status status;
+    status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->rollback(st); });
+    ended();
+}
+
 void Transaction::commitRetaining()
 {
     if (!handle_) return;
+    if (undoPending_) rollbackRetaining(); // throws while it still cannot be undone
     Status status;
     status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commitRetaining(st); });
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (!handle_) return;
+    undoPending_ = true; // until the engine says it is done
+    Status status;
+    status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->rollbackRetaining(st); });
+    undoPending_ = false;
+}
+
+void Transaction::run(const QByteArray& sql)
+{
+    if (!handle_) throw Error(QStringLiteral("Aucune transaction n'est en cours.").toStdString());
+    Status status;
+    status.run([&](Firebird::ThrowStatusWrapper* st) {
+        attachment_->handle()->execute(st, handle_, 0, sql.constData(), SQL_DIALECT_V6, nullptr,
+                                       nullptr, nullptr, nullptr);
+    });
+}
+
+void Transaction::savepoint(const char* name)
+{
+    run(QByteArray("SAVEPOINT ") + name);
+}
+
+void Transaction::rollbackToSavepoint(const char* name)
+{
+    run(QByteArray("ROLLBACK TO SAVEPOINT ") + name);
+}
+
+void Transaction::releaseSavepoint(const char* name)
+{
+    run(QByteArray("RELEASE SAVEPOINT ") + name + " ONLY");
 }
 
 void Transaction::commitAtExit() noexcept
 {
     if (!handle_) return;
     try {
+        if (undoPending_) {
+            rollbackAtEnd(); // a failed change is never committed
+            return;
+        }
         Status status;
         status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
     } catch (...) {

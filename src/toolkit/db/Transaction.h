@@ -2,6 +2,7 @@
 // ("concurrency"), lock conflicts failing at once ("nowait"), read-write.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <firebird/Interface.h>
 #include <functional>
@@ -26,6 +27,21 @@ public:
     void commitRetaining();
     bool active() const { return handle_ != nullptr; }
 
+    // Undoes everything done since the transaction started or was last
+    // committed, and goes on in the same transaction: open cursors keep their
+    // rows and their place. When the engine cannot do it now (the disk
+    // refuses its writes), the work stays to be undone: no later commit makes
+    // it permanent. commit() and commitRetaining() first try the undo again
+    // and fail while it cannot be done; the end of the run rolls back.
+    void rollbackRetaining();
+    bool undoPending() const { return undoPending_; }
+
+    // A named point in the transaction: the work done after it can be undone
+    // alone, the work before it kept. A commit releases every savepoint.
+    void savepoint(const char* name);
+    void rollbackToSavepoint(const char* name);
+    void releaseSavepoint(const char* name);
+
     Attachment* attachment() const { return attachment_; }
     Firebird::ITransaction* handle() const { return handle_; }
 
@@ -41,11 +57,14 @@ private:
     void commitAtExit() noexcept;
     void ended();
     void notifyEnd();
+    void run(const QByteArray& sql);
+    void rollbackAtEnd();
 
     Attachment* attachment_ = nullptr;
     Firebird::ITransaction* handle_ = nullptr;
     QList<std::pair<int, Listener>> listeners_;
     int nextListener_ = 1;
+    bool undoPending_ = false;
 };
 
 } // namespace db
