@@ -13,6 +13,7 @@
 #include "toolkit/ui/Ui.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -36,6 +37,9 @@ int run(ui::Application& app)
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit the session sets must fail as a full
+    // disk does, with an error the program reports, not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Before any thread of the windowing or database library exists.
     ui::blockTerminationSignals();
     // The program reads nothing from its input; the embedded engine asks
