@@ -337,6 +337,18 @@ Manager::Manager(QString collection, db::ServiceLogin login)
 
 void Manager::removeLeftovers() const
 {
+    removeBackupLeftovers();
+    // a restore's copy being written, and the collection kept aside while
+    // the restored one is put in its place (the backup made before the
+    // restore holds the same)
+    for (const char* suffix : {".restauration", ".avant-restauration"}) {
+        const QString stale = collection_ + QLatin1String(suffix);
+        if (QFileInfo(stale).isFile()) QFile::remove(stale);
+    }
+}
+
+void Manager::removeBackupLeftovers() const
+{
     const QDir dir(folder());
     if (dir.exists()) {
         // hidden: the backup being written, its numbers being written, the
@@ -356,13 +368,6 @@ void Manager::removeLeftovers() const
             if (!QFileInfo::exists(dir.filePath(name.chopped(kInfoSuffix.size()))))
                 QFile::remove(dir.filePath(name));
     }
-    // a restore's copy being written, and the collection kept aside while
-    // the restored one is put in its place (the backup made before the
-    // restore holds the same)
-    for (const char* suffix : {".restauration", ".avant-restauration"}) {
-        const QString stale = collection_ + QLatin1String(suffix);
-        if (QFileInfo(stale).isFile()) QFile::remove(stale);
-    }
 }
 
 Backup Manager::backUp(const Progress& progress, const QString& spare)
@@ -380,7 +385,7 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
     }
     // What a run that ended half-way left behind: only one program at a
     // time has the collection, so nothing else is writing these.
-    removeLeftovers();
+    removeBackupLeftovers();
 
     Backup b;
     b.taken = QDateTime::currentDateTime();

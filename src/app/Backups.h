@@ -121,6 +121,7 @@ public:
 
 private:
     void removeUnkept(const QString& spare);
+    void removeBackupLeftovers() const;
     void checkBytes(const Backup& backup) const;
 
     QString collection_;

@@ -62,6 +62,8 @@ struct Cause {
 
 constexpr Cause kCauses[] = {
     {ENOSPC, "No space left on device", u"il n'y a plus de place sur le disque"},
+    // gbak's own words when it cannot write the backup file
+    {ENOSPC, "free disk space exhausted", u"il n'y a plus de place sur le disque"},
     {EDQUOT, "Disk quota exceeded",
      u"l'utilisateur a atteint la place que le système lui accorde sur le disque (quota)"},
     {EFBIG, "File too large",
