@@ -49,8 +49,8 @@ const QString kMarkName = QStringLiteral(".sauvegarde-a-faire");
 // Why a step failed, in French, and the words of the engine or of the
 // system behind it, for whoever looks into the cause.
 struct Why {
-    QString text;   // the end of a French sentence, without its full stop
-    QString detail; // may be empty
+    QString text;            // the end of a French sentence, without its full stop
+    QString detail;          // may be empty
     bool fromSystem = false; // the detail is the system's, not the engine's
 };
 
@@ -101,8 +101,9 @@ Why whyOf(const std::exception& e)
 QString withDetail(const QString& text, const Why& why)
 {
     if (why.detail.isEmpty()) return text;
-    return text + (why.fromSystem ? QStringLiteral("\n\nDétail du système : ")
-                                  : QStringLiteral("\n\nDétail du moteur : ")) +
+    return text +
+           (why.fromSystem ? QStringLiteral("\n\nDétail du système : ")
+                           : QStringLiteral("\n\nDétail du moteur : ")) +
            why.detail;
 }
 

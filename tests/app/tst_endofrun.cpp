@@ -232,7 +232,12 @@ bool quit(const Program& p)
     const QRect m = p.geometry(main);
     const int menuBar = m.height() - 443;
     p.click(m.topLeft() + QPoint(11 + 27, menuBar + 7 + 32)); // the "Quitter" picture button
-    if (p.window("Quitter l'application").isEmpty()) return false;
+    // (xdotool reads an escaped quote as an anchor: "." stands for it)
+    if (p.xdo({"search", "--sync", "--onlyvisible", "--name", "^Quitter l.application$"},
+              kWindowWait)
+            .isEmpty())
+        return false;
+    QTest::qWait(400);
     p.keys({"alt+o"});
     return true;
 }
