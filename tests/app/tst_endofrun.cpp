@@ -499,10 +499,15 @@ private slots:
             return;
         }
         addPictures(p.collection(), 150);
-        // the collection is written below the limit; its restored copy not
+        // the backup fits under the limit; its verification, a database as
+        // large as the collection, does not
         const qint64 collectionBytes = QFileInfo(p.collection()).size();
+        QTemporaryDir measure;
+        db::backupDatabase(p.collection(), measure.filePath("mesure.fbk"), {"sysdba", "vermouths"});
+        const qint64 backupBytes = QFileInfo(measure.filePath("mesure.fbk")).size();
+        QVERIFY(backupBytes + 256 * 1024 < collectionBytes);
         notePendingChanges(p.collection());
-        p.setFileSizeLimit(rlim_t(collectionBytes * 9 / 10));
+        p.setFileSizeLimit(rlim_t(backupBytes + 128 * 1024));
         QVERIFY(p.start(x));
         QVERIFY(quit(p));
         QTest::qWait(1000);
