@@ -2,6 +2,7 @@
 
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Error.h"
+#include "toolkit/db/Messages.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,7 +18,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -43,20 +44,124 @@ QString dateText(const QDateTime& t)
     return t.toString(QStringLiteral("dd/MM/yyyy à HH:mm:ss"));
 }
 
-QString engineText(const std::exception& e)
+const QString kMarkName = QStringLiteral(".sauvegarde-a-faire");
+
+// Why a step failed, in French, and the words of the engine or of the
+// system behind it, for whoever looks into the cause.
+struct Why {
+    QString text;            // the end of a French sentence, without its full stop
+    QString detail;          // may be empty
+    bool fromSystem = false; // the detail is the system's, not the engine's
+};
+
+QString asEndOfSentence(QString s)
 {
-    return QString::fromUtf8(e.what()).trimmed();
+    s = s.trimmed();
+    while (s.endsWith(u'.'))
+        s.chop(1);
+    if (!s.isEmpty() && s.size() > 1 && s[1].isLower()) s[0] = s[0].toLower();
+    return s;
+}
+
+Why whyOf(int error)
+{
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    const QString cause = db::systemCause(error);
+    return {cause.isEmpty() ? asEndOfSentence(system) : cause, system, true};
+}
+
+// A failure of the step itself, with the system's error number.
+class StepError : public std::runtime_error {
+public:
+    explicit StepError(Why why) : std::runtime_error(why.text.toStdString()), why(std::move(why)) {}
+    Why why;
+};
+
+[[noreturn]] void failWith(int error)
+{
+    throw StepError(whyOf(error));
+}
+
+Why whyOf(const std::exception& e)
+{
+    if (const auto* step = dynamic_cast<const StepError*>(&e)) return step->why;
+    const QString text = QString::fromUtf8(e.what()).trimmed();
+    if (dynamic_cast<const Error*>(&e)) return {asEndOfSentence(text), {}};
+    QString detail = db::engineReportOf(text);
+    const QString summary = detail.isEmpty() ? text : text.section(QStringLiteral("\n\n"), 0, 0);
+    if (detail.isEmpty() && summary != text) detail = text.section(QStringLiteral("\n\n"), 1);
+    QString cause;
+    if (const auto* engine = dynamic_cast<const db::Error*>(&e))
+        cause = db::systemCause(engine->systemError(), engine->systemText());
+    // the service's report has the system's words, in English
+    if (cause.isEmpty()) cause = db::systemCause(0, detail.toStdString());
+    return {cause.isEmpty() ? asEndOfSentence(summary) : cause, detail};
+}
+
+QString withDetail(const QString& text, const Why& why)
+{
+    if (why.detail.isEmpty()) return text;
+    return text +
+           (why.fromSystem ? QStringLiteral("\n\nDétail du système : ")
+                           : QStringLiteral("\n\nDétail du moteur : ")) +
+           why.detail;
+}
+
+QString quoted(const QString& path)
+{
+    return QStringLiteral("« %1 »").arg(QFileInfo(path).fileName());
 }
 
 QByteArray sha256Of(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Impossible de lire %1 : %2").arg(path, f.errorString()));
+    if (!f.open(QIODevice::ReadOnly)) failWith(errno ? errno : EIO);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&f))
-        throw Error(QStringLiteral("Impossible de lire %1 : %2").arg(path, f.errorString()));
+        throw StepError({QStringLiteral("le fichier n'a pas pu être lu"), f.errorString(), true});
     return hash.result().toHex();
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes `bytes` whole and on the disk under `path`, through a hidden file
+// beside it renamed once written, then reads it back; throws StepError
+// with the system's reason, and then leaves nothing.
+void writeChecked(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo target(path);
+    const QString part =
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    const QByteArray partName = QFile::encodeName(part);
+    int error = 0;
+    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) failWith(errno);
+    for (qsizetype done = 0; done < bytes.size() && !error;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno != EINTR) error = errno;
+        if (n > 0) done += n;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && std::rename(partName.constData(), QFile::encodeName(path).constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(partName.constData());
+        failWith(error);
+    }
+    syncFolder(target.absolutePath());
+    QFile back(path);
+    if (!back.open(QIODevice::ReadOnly) || back.readAll() != bytes) {
+        QFile::remove(path);
+        throw StepError({QStringLiteral("le fichier relu ne contient pas ce qui y a été écrit"),
+                         back.errorString(), true});
+    }
 }
 
 void renameOver(const QString& from, const QString& to)
@@ -64,8 +169,7 @@ void renameOver(const QString& from, const QString& to)
     // rename(2) replaces the target in one step: there is never a moment
     // without a whole file under the name.
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw Error(QStringLiteral("Impossible de renommer %1 en %2 : %3.")
-                        .arg(from, to, QString::fromLocal8Bit(std::strerror(errno))));
+        failWith(errno);
 }
 
 // Turns the engine's report into the step a person can follow: which table
@@ -92,12 +196,13 @@ public:
             const QLocale french(QLocale::French, QLocale::France);
             const qint64 done = m.captured(1).toLongLong();
             if (table_ == QLatin1String("FAMILLE") && total_.families >= 0)
-                progress_(QStringLiteral("%1 : %2 familles sur %3")
-                              .arg(phase(), french.toString(done), french.toString(total_.families)));
+                progress_(
+                    QStringLiteral("%1 : %2 familles sur %3")
+                        .arg(phase(), french.toString(done), french.toString(total_.families)));
             else if (table_ == QLatin1String("RECETTES") && total_.cocktails >= 0)
-                progress_(QStringLiteral("%1 : %2 cocktails sur %3")
-                              .arg(phase(), french.toString(done),
-                                   french.toString(total_.cocktails)));
+                progress_(
+                    QStringLiteral("%1 : %2 cocktails sur %3")
+                        .arg(phase(), french.toString(done), french.toString(total_.cocktails)));
             else
                 progress_(QStringLiteral("%1 : table %2, %3 enregistrements")
                               .arg(phase(), table_, french.toString(done)));
@@ -131,7 +236,22 @@ bool readInfo(const QString& path, Backup& b)
     b.counts.families = values[QStringLiteral("familles")].toLongLong(&okF);
     b.counts.cocktails = values[QStringLiteral("cocktails")].toLongLong(&okC);
     b.sha256 = values[QStringLiteral("sha256")].toLatin1();
-    return okF && okC && b.sha256.size() == 64;
+    if (okF && okC && b.sha256.size() == 64) return true;
+    b.counts = Counts{};
+    b.sha256.clear();
+    return false;
+}
+
+QString markOf(const QString& collection)
+{
+    return folderFor(collection) + u'/' + kMarkName;
+}
+
+// The backups' folder, the user's alone.
+void makeFolder(const QString& dir)
+{
+    if (!QDir().mkpath(dir)) failWith(errno ? errno : EACCES);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace
@@ -190,29 +310,83 @@ Counts countsOf(const QString& database, const db::ServiceLogin& login)
     return c;
 }
 
+void noteChange(const QString& collection)
+{
+    const QString mark = markOf(collection);
+    if (QFileInfo::exists(mark)) return;
+    try {
+        makeFolder(folderFor(collection));
+        writeChecked(mark, QByteArrayLiteral("La collection a changé depuis sa dernière "
+                                             "sauvegarde.\n"));
+    } catch (const StepError& e) {
+        throw Error(withDetail(QStringLiteral("Impossible de noter dans %1 qu'une sauvegarde est "
+                                              "à faire : %2.")
+                                   .arg(folderFor(collection), e.why.text),
+                               e.why));
+    }
+}
+
+bool changesPending(const QString& collection)
+{
+    return QFileInfo::exists(markOf(collection));
+}
+
 Manager::Manager(QString collection, db::ServiceLogin login)
     : replaceFile(renameOver), collection_(std::move(collection)), login_(std::move(login))
 {
 }
 
+void Manager::removeLeftovers() const
+{
+    removeBackupLeftovers();
+    // a restore's copy being written, and the collection kept aside while
+    // the restored one is put in its place (the backup made before the
+    // restore holds the same)
+    for (const char* suffix : {".restauration", ".avant-restauration"}) {
+        const QString stale = collection_ + QLatin1String(suffix);
+        if (QFileInfo(stale).isFile()) QFile::remove(stale);
+    }
+}
+
+void Manager::removeBackupLeftovers() const
+{
+    const QDir dir(folder());
+    if (dir.exists()) {
+        // hidden: the backup being written, its numbers being written, the
+        // folder of its verification
+        for (const QFileInfo& stale : dir.entryInfoList(
+                 {QStringLiteral(".Sauvegarde *"), QStringLiteral(".verification-*"),
+                  QStringLiteral(".") + kMarkName + QStringLiteral(".part")},
+                 QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
+            if (stale.isDir() && !stale.isSymLink())
+                QDir(stale.filePath()).removeRecursively();
+            else
+                QFile::remove(stale.filePath());
+        }
+        // numbers whose backup never got its name
+        for (const QString& name :
+             dir.entryList({QStringLiteral("Sauvegarde *.fbk") + kInfoSuffix}, QDir::Files))
+            if (!QFileInfo::exists(dir.filePath(name.chopped(kInfoSuffix.size()))))
+                QFile::remove(dir.filePath(name));
+    }
+}
+
 Backup Manager::backUp(const Progress& progress, const QString& spare)
 {
     const QString dir = folder();
-    if (!QDir().mkpath(dir))
-        throw Error(QStringLiteral("Impossible de créer le dossier des sauvegardes %1.").arg(dir));
-    // The collection's copies are the user's alone.
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString failed = QStringLiteral("La sauvegarde de la collection a échoué");
+    const QString othersKept = QStringLiteral("Les sauvegardes précédentes sont conservées.");
+    try {
+        makeFolder(dir);
+    } catch (const StepError& e) {
+        throw Error(withDetail(QStringLiteral("%1 : le dossier des sauvegardes %2 n'a pas pu être "
+                                              "créé : %3.")
+                                   .arg(failed, dir, e.why.text),
+                               e.why));
+    }
     // What a run that ended half-way left behind: only one program at a
     // time has the collection, so nothing else is writing these.
-    const QDir folderDir(dir);
-    for (const QFileInfo& stale : folderDir.entryInfoList(
-             {QStringLiteral(".Sauvegarde *"), QStringLiteral(".verification-*")},
-             QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (stale.isDir())
-            QDir(stale.filePath()).removeRecursively();
-        else
-            QFile::remove(stale.filePath());
-    }
+    removeBackupLeftovers();
 
     Backup b;
     b.taken = QDateTime::currentDateTime();
@@ -223,92 +397,80 @@ Backup Manager::backUp(const Progress& progress, const QString& spare)
     const QString part =
         dir + QStringLiteral("/.") + QFileInfo(b.file).fileName() + QStringLiteral(".part");
 
-    const QString failed = QStringLiteral("La sauvegarde de la collection a échoué");
     Counts expected;
     try {
         say(progress, QStringLiteral("Comptage des familles et des cocktails"));
         expected = countsOf(collection_, login_);
     } catch (const std::exception& e) {
-        throw Error(QStringLiteral("%1 : impossible de lire la collection %2. Les sauvegardes "
-                                   "précédentes sont conservées.\n\n%3")
-                        .arg(failed, collection_, engineText(e)));
+        const Why why = whyOf(e);
+        throw Error(withDetail(QStringLiteral("%1 pendant la lecture de la collection %2 : %3. %4")
+                                   .arg(failed, collection_, why.text, othersKept),
+                               why));
     }
 
     StepReporter steps(progress, QStringLiteral("Sauvegarde"), QStringLiteral("Vérification"),
                        expected);
     const auto onLine = [&](const QString& l) { steps.line(l); };
+    // Each step, in the words of the message that says it failed.
+    QString step =
+        QStringLiteral("pendant l'écriture de %1 dans le dossier %2").arg(quoted(b.file), dir);
     try {
         say(progress, QStringLiteral("Sauvegarde : structure de la collection"));
         db::backupDatabase(collection_, part, login_, onLine);
-    } catch (const std::exception& e) {
-        QFile::remove(part);
-        throw Error(QStringLiteral("%1 : impossible d'écrire %2. Les sauvegardes précédentes "
-                                   "sont conservées.\n\n%3")
-                        .arg(failed, part, engineText(e)));
-    }
 
-    try {
+        step = QStringLiteral("pendant sa vérification, en la relisant dans un fichier temporaire "
+                              "du dossier %1 (la collection n'est pas en cause)")
+                   .arg(dir);
         QTemporaryDir check(dir + QStringLiteral("/.verification-XXXXXX"));
-        if (!check.isValid())
-            throw Error(
-                QStringLiteral("Impossible de créer un fichier temporaire dans %1.").arg(dir));
+        if (!check.isValid()) failWith(errno ? errno : EIO);
         const QString restored = check.filePath(QStringLiteral("verification.gdb"));
         say(progress, QStringLiteral("Vérification : lecture de la sauvegarde"));
-        try {
-            db::restoreDatabase(part, restored, login_, onLine);
-            say(progress, QStringLiteral("Vérification : comptage des familles et des cocktails"));
-            b.counts = countsOf(restored, login_);
-        } catch (const db::Error& e) {
-            throw Error(
-                QStringLiteral("Elle ne peut pas être relue. %1").arg(engineText(e)));
-        }
+        db::restoreDatabase(part, restored, login_, onLine);
+        say(progress, QStringLiteral("Vérification : comptage des familles et des cocktails"));
+        b.counts = countsOf(restored, login_);
         if (b.counts != expected)
-            throw Error(QStringLiteral("Elle contient %1 familles et %2 cocktails, la collection "
-                                       "%3 familles et %4 cocktails.")
+            throw Error(QStringLiteral("elle contient %1 familles et %2 cocktails, la collection "
+                                       "%3 familles et %4 cocktails")
                             .arg(b.counts.families)
                             .arg(b.counts.cocktails)
                             .arg(expected.families)
                             .arg(expected.cocktails));
+        check.remove();
         b.sha256 = sha256Of(part);
 
-        QSaveFile info(b.file + kInfoSuffix);
-        if (!info.open(QIODevice::WriteOnly | QIODevice::Text))
-            throw Error(QStringLiteral("impossible d'écrire %1 (%2)")
-                            .arg(info.fileName(), info.errorString()));
-        info.write(QStringLiteral("familles=%1\ncocktails=%2\nsha256=%3\n")
-                       .arg(b.counts.families)
-                       .arg(b.counts.cocktails)
-                       .arg(QString::fromLatin1(b.sha256))
-                       .toUtf8());
-        if (!info.commit())
-            throw Error(QStringLiteral("impossible d'écrire %1 (%2)")
-                            .arg(info.fileName(), info.errorString()));
+        step = QStringLiteral("pendant l'écriture de %1 dans le dossier %2")
+                   .arg(quoted(b.file + kInfoSuffix), dir);
+        writeChecked(b.file + kInfoSuffix, QStringLiteral("familles=%1\ncocktails=%2\nsha256=%3\n")
+                                               .arg(b.counts.families)
+                                               .arg(b.counts.cocktails)
+                                               .arg(QString::fromLatin1(b.sha256))
+                                               .toUtf8());
+        step = QStringLiteral("pendant la mise en place de %1 dans le dossier %2")
+                   .arg(quoted(b.file), dir);
         try {
             replaceFile(part, b.file);
+            syncFolder(dir);
         } catch (...) {
             QFile::remove(b.file + kInfoSuffix);
             throw;
         }
     } catch (const std::exception& e) {
         QFile::remove(part);
-        throw Error(QStringLiteral("La sauvegarde du %1 n'a pas pu être vérifiée : elle n'est "
-                                   "pas gardée ; les sauvegardes précédentes sont conservées."
-                                   "\n\n%2")
-                        .arg(dateText(b.taken), engineText(e)));
+        const Why why = whyOf(e);
+        throw Error(withDetail(QStringLiteral("La sauvegarde du %1 a échoué %2 : %3. Elle n'est "
+                                              "pas gardée. %4")
+                                   .arg(dateText(b.taken), step, why.text, othersKept),
+                               why));
     }
 
+    // Every change stored so far is in a verified backup.
+    QFile::remove(markOf(collection_));
     removeUnkept(spare);
     return b;
 }
 
 void Manager::removeUnkept(const QString& spare)
 {
-    // numbers whose backup never got its name (a run ended between the two)
-    const QDir dir(folder());
-    for (const QString& name : dir.entryList({QStringLiteral("Sauvegarde *.fbk") + kInfoSuffix},
-                                             QDir::Files))
-        if (!QFileInfo::exists(dir.filePath(name.chopped(kInfoSuffix.size()))))
-            QFile::remove(dir.filePath(name));
     const QList<Backup> all = list();
     QList<QDateTime> taken;
     for (const Backup& b : all)
@@ -316,7 +478,6 @@ void Manager::removeUnkept(const QString& spare)
     const QList<int> keep = backupsToKeep(taken, QDateTime::currentDateTime());
     for (int i = 0; i < all.size(); ++i) {
         if (keep.contains(i) || all[i].file == spare) continue;
-        // the backup first: a backup without its numbers is no longer listed
         QFile::remove(all[i].file);
         QFile::remove(all[i].file + kInfoSuffix);
     }
@@ -333,7 +494,9 @@ QList<Backup> Manager::list() const
         Backup b;
         b.file = dir.filePath(name);
         b.taken = QDateTime::fromString(m.captured(1), kTimeFormat);
-        if (!b.taken.isValid() || !readInfo(b.file + kInfoSuffix, b)) continue;
+        if (!b.taken.isValid()) continue;
+        // without its numbers, it is still a backup the engine can restore
+        readInfo(b.file + kInfoSuffix, b);
         out << b;
         sameSecond << (m.captured(2).isEmpty() ? 1 : m.captured(2).mid(2).chopped(1).toInt());
     }
@@ -352,7 +515,17 @@ QList<Backup> Manager::list() const
 
 void Manager::checkBytes(const Backup& backup) const
 {
-    if (sha256Of(backup.file) != backup.sha256)
+    if (!backup.numbersKnown()) return; // nothing to compare with: the engine's reading checks
+    QByteArray sha;
+    try {
+        sha = sha256Of(backup.file);
+    } catch (const StepError& e) {
+        throw Error(withDetail(QStringLiteral("La sauvegarde du %1 (%2) n'a pas pu être lue : "
+                                              "%3. La collection n'a pas été modifiée.")
+                                   .arg(dateText(backup.taken), quoted(backup.file), e.why.text),
+                               e.why));
+    }
+    if (sha != backup.sha256)
         throw Error(QStringLiteral("La sauvegarde du %1 est endommagée : son contenu a changé "
                                    "depuis qu'elle a été vérifiée. La collection n'a pas été "
                                    "modifiée.")
@@ -363,19 +536,9 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
                         const std::function<void()>& reopenCollection, const Progress& progress)
 {
     const QString unchanged = QStringLiteral("La collection n'a pas été modifiée.");
-    // 1. What undoes this restore; the chosen backup is kept whatever the
-    // keeping rule says.
-    Backup undo;
-    try {
-        undo = backUp(progress, chosen.file);
-    } catch (const Error& e) {
-        throw Error(QStringLiteral("Avant de restaurer, la collection actuelle doit être "
-                                   "sauvegardée. %1 %2")
-                        .arg(e.text(), unchanged));
-    }
-
-    // 2. The chosen backup, whole and as verified, into a file beside the
-    // collection (the rename below stays on one file system).
+    // 1. The chosen backup, whole and as verified, into a file beside the
+    // collection (the rename below stays on one file system), before
+    // anything else changes.
     say(progress, QStringLiteral("Contrôle de la sauvegarde choisie"));
     checkBytes(chosen);
     const QString temp = collection_ + QStringLiteral(".restauration");
@@ -386,16 +549,31 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
         db::restoreDatabase(chosen.file, temp, login_, [&](const QString& l) { steps.line(l); });
         say(progress, QStringLiteral("Restauration : comptage des familles et des cocktails"));
         const Counts got = countsOf(temp, login_);
-        if (got != chosen.counts)
-            throw Error(QStringLiteral("Elle donne %1 familles et %2 cocktails au lieu de %3 et %4.")
+        if (chosen.numbersKnown() && got != chosen.counts)
+            throw Error(QStringLiteral("elle donne %1 familles et %2 cocktails au lieu de %3 et %4")
                             .arg(got.families)
                             .arg(got.cocktails)
                             .arg(chosen.counts.families)
                             .arg(chosen.counts.cocktails));
     } catch (const std::exception& e) {
         QFile::remove(temp);
-        throw Error(QStringLiteral("La sauvegarde du %1 n'a pas pu être restaurée dans %2. %4\n\n%3")
-                        .arg(dateText(chosen.taken), temp, engineText(e), unchanged));
+        const Why why = whyOf(e);
+        throw Error(withDetail(QStringLiteral("La sauvegarde du %1 n'a pas pu être restaurée "
+                                              "dans %2 : %3. %4")
+                                   .arg(dateText(chosen.taken), temp, why.text, unchanged),
+                               why));
+    }
+
+    // 2. What undoes this restore; the chosen backup is kept whatever the
+    // keeping rule says.
+    Backup undo;
+    try {
+        undo = backUp(progress, chosen.file);
+    } catch (const Error& e) {
+        QFile::remove(temp);
+        throw Error(QStringLiteral("Avant de restaurer, la collection actuelle doit être "
+                                   "sauvegardée. %1 %2")
+                        .arg(e.text(), unchanged));
     }
 
     // 3. The swap. The collection's file stays reachable under a second name
@@ -410,18 +588,22 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
             reopenCollection();
         } catch (...) {
         }
-        throw Error(QStringLiteral("Impossible de fermer la collection pour la remplacer. %2\n\n%1")
-                        .arg(engineText(e), unchanged));
+        const Why why = whyOf(e);
+        throw Error(withDetail(QStringLiteral("Impossible de fermer la collection pour la "
+                                              "remplacer : %1. %2")
+                                   .arg(why.text, unchanged),
+                               why));
     }
     QFile::remove(previous);
     if (::link(QFile::encodeName(collection_).constData(),
                QFile::encodeName(previous).constData()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const Why why = whyOf(errno);
         QFile::remove(temp);
         reopenCollection();
-        throw Error(QStringLiteral("Impossible de garder la collection actuelle sous le nom %1 : "
-                                   "%2. %3")
-                        .arg(previous, why, unchanged));
+        throw Error(withDetail(QStringLiteral("Impossible de garder la collection actuelle sous "
+                                              "le nom %1 : %2. %3")
+                                   .arg(previous, why.text, unchanged),
+                               why));
     }
     try {
         replaceFile(temp, collection_);
@@ -429,18 +611,23 @@ Backup Manager::restore(const Backup& chosen, const std::function<void()>& close
         QFile::remove(previous);
         QFile::remove(temp);
         reopenCollection();
-        throw Error(QStringLiteral("Impossible de remplacer la collection. %2\n\n%1")
-                        .arg(engineText(e), unchanged));
+        const Why why = whyOf(e);
+        throw Error(withDetail(QStringLiteral("Impossible de remplacer la collection par %1 : %2. "
+                                              "%3")
+                                   .arg(temp, why.text, unchanged),
+                               why));
     }
     try {
         reopenCollection();
     } catch (const std::exception& e) {
-        const QString why = engineText(e);
+        const Why why = whyOf(e);
         renameOver(previous, collection_);
         reopenCollection();
-        throw Error(QStringLiteral("La collection restaurée n'a pas pu être ouverte : la "
-                                   "collection d'avant a été remise en place.\n\n%1")
-                        .arg(why));
+        throw Error(withDetail(QStringLiteral("La collection restaurée n'a pas pu être ouverte "
+                                              "(%1) : la collection d'avant a été remise en "
+                                              "place.")
+                                   .arg(why.text),
+                               why));
     }
     QFile::remove(previous);
     return undo;

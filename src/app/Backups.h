@@ -8,8 +8,15 @@
 // backups without restoring each; the checksum refuses a backup whose bytes
 // changed since it was verified (the engine itself does not notice every
 // damage: a backup cut short restores half the cocktails without a word).
-// Only a backup with both files counts; each is written under a temporary
-// name and renamed once whole, the backup file last.
+// A backup is made only when both files are written and read back; each is
+// written under a hidden name and renamed once whole, the backup file last.
+// A backup file without its numbers (copied there by hand, or whose numbers
+// were lost) is still listed, with its numbers unknown, and restorable.
+//
+// A collection changed since its last verified backup carries a mark in the
+// backups' folder, set before the first change is stored and removed by the
+// next verified backup: a run that ended before its backup (a signal, a lost
+// display, a killed process) leaves the mark for the next run.
 #pragma once
 
 #include "toolkit/db/Services.h"
@@ -38,8 +45,9 @@ struct Counts {
 struct Backup {
     QString file; // the .fbk
     QDateTime taken;
-    Counts counts;
-    QByteArray sha256; // hex
+    Counts counts;     // -1 each when its numbers are unknown
+    QByteArray sha256; // hex; empty when unknown
+    bool numbersKnown() const { return !sha256.isEmpty(); }
 };
 
 // A collection on a Firebird server ("host:/path", "host/port:path") is
@@ -53,6 +61,15 @@ QString folderFor(const QString& collection);
 // 12 calendar months up to the one of `now`. Returns the indexes into
 // `taken` of the backups to keep, in increasing order.
 QList<int> backupsToKeep(const QList<QDateTime>& taken, const QDateTime& now);
+
+// Notes, beside the backups, that the collection is about to change: the
+// mark stays until a backup of the collection has been verified. Does
+// nothing when the mark is there already; throws Error when it cannot be
+// written.
+void noteChange(const QString& collection);
+
+// Whether a change was noted that no verified backup holds yet.
+bool changesPending(const QString& collection);
 
 // Families and cocktails of a database file, read through an attachment of
 // its own (the engine shares the file with the program's attachment).
@@ -70,22 +87,31 @@ public:
 
     // Backs the collection up, verifies the backup by restoring it into a
     // temporary file and comparing its numbers of families and cocktails
-    // with the collection's, then applies the keeping rule (never to
-    // `spare`). Older backups are never removed when anything failed.
+    // with the collection's, writes and reads back its numbers, then removes
+    // the mark of pending changes and applies the keeping rule (never to
+    // `spare`). Older backups are never removed when anything failed, and
+    // nothing of a failed backup stays.
     Backup backUp(const Progress& progress = {}, const QString& spare = {});
 
-    // The complete backups, newest first.
+    // The backups, newest first.
     QList<Backup> list() const;
 
+    // Removes what an interrupted backup or restore left: the hidden files
+    // of the backups' folder, numbers without their backup, and the
+    // temporary files of a restore beside the collection. Only for the one
+    // program that has the collection open.
+    void removeLeftovers() const;
+
     // Puts `chosen` in place of the collection:
-    //  1. backs the collection up (the backup that undoes this restore);
-    //  2. checks the chosen backup's bytes, restores it into a temporary
+    //  1. checks the chosen backup's bytes, restores it into a temporary
     //     file beside the collection and checks its numbers;
+    //  2. backs the collection up (the backup that undoes this restore);
     //  3. closeCollection(), then the temporary file replaces the
     //     collection by a rename, then reopenCollection().
-    // On any failure the collection file is the one it was (reopened when it
-    // had been closed), and the Error says what failed. Returns the backup
-    // made in step 1.
+    // A backup refused in step 1 changes nothing, in the backups' folder
+    // either. On any failure the collection file is the one it was
+    // (reopened when it had been closed), and the Error says what failed.
+    // Returns the backup made in step 2.
     Backup restore(const Backup& chosen, const std::function<void()>& closeCollection,
                    const std::function<void()>& reopenCollection, const Progress& progress = {});
 
@@ -95,6 +121,7 @@ public:
 
 private:
     void removeUnkept(const QString& spare);
+    void removeBackupLeftovers() const;
     void checkBytes(const Backup& backup) const;
 
     QString collection_;

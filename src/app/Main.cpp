@@ -58,6 +58,44 @@ TMyLabel* titleLine(QWidget* parent, const char* name, QRect geometry, const QCo
     return l;
 }
 
+// Before the first window: what an interrupted backup or restore left goes,
+// changes that an earlier run stored and did not back up are backed up at
+// the end of this one, and each change is noted beside the collection
+// before it is stored, so that a run that ends without its backup leaves
+// that note for the next.
+void prepareBackups(const QString& collection)
+{
+    backups::Manager(collection, {}).removeLeftovers();
+    if (backups::changesPending(collection)) DM->somethingStored = true;
+    DM->beforeChange = [collection] {
+        try {
+            backups::noteChange(collection);
+        } catch (const backups::Error&) {
+            // A folder where not even the note can be written takes no
+            // backup either: the change is stored, and the end of this run
+            // tries the backup and says why it fails.
+        }
+    };
+}
+
+// Where a collection on a server is backed up.
+QString serverBackupText(const QString& collection)
+{
+    return QStringLiteral("La collection %1 est sur un serveur : Brimvale ne la sauvegarde ni ne "
+                          "la restaure depuis cet ordinateur. Elle se sauvegarde et se restaure "
+                          "sur le serveur, avec l'outil gbak de Firebird (voir « Partager une "
+                          "collection » dans le fichier README de Brimvale).")
+        .arg(collection);
+}
+
+QString countsText(const backups::Backup& b)
+{
+    if (!b.numbersKnown()) return QStringLiteral("nombre de familles et de cocktails inconnu");
+    return QStringLiteral("%1 familles, %2 cocktails")
+        .arg(b.counts.families)
+        .arg(b.counts.cocktails);
+}
+
 } // namespace
 
 TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
@@ -368,9 +406,7 @@ void TFrmMain::FormCreate()
         startupFailed_ = true;
         return;
     }
-    // A collection on a server is backed up there.
-    Sauvegardermaintenant1->setVisible(backupsOffered());
-    Restaurerunesauvegarde1->setVisible(backupsOffered());
+    if (backupsOffered()) prepareBackups(DM->IBDatabase.path());
     // A collection written before the search existed gets its index now.
     // The index is derived data: without it, everything else still works.
     try {
@@ -562,7 +598,11 @@ void TFrmMain::backUpAtEndOfRun()
 
 void TFrmMain::Sauvegardermaintenant1Click()
 {
-    if (!backupsOffered()) return;
+    if (!DM->IBDatabase.connected()) return;
+    if (!backupsOffered()) {
+        ui::showMessage(serverBackupText(DM->IBDatabase.path()));
+        return;
+    }
     if (!backUpWithProgress()) return;
     DM->somethingStored = false;
     const QList<backups::Backup> list = backupManager().list();
@@ -576,7 +616,11 @@ void TFrmMain::Sauvegardermaintenant1Click()
 
 void TFrmMain::Restaurerunesauvegarde1Click()
 {
-    if (!backupsOffered()) return;
+    if (!DM->IBDatabase.connected()) return;
+    if (!backupsOffered()) {
+        ui::showMessage(serverBackupText(DM->IBDatabase.path()));
+        return;
+    }
     backups::Manager manager = backupManager();
     backups::Backup chosen;
     {
@@ -584,12 +628,10 @@ void TFrmMain::Restaurerunesauvegarde1Click()
         if (ui::exec(window) != QDialog::Accepted || !window.selected()) return;
         chosen = *window.selected();
     }
-    if (ui::ask(QStringLiteral("Remplacer la collection par la sauvegarde du %1 à %2 (%3 familles, "
-                               "%4 cocktails) ? La collection actuelle sera d'abord sauvegardée.")
+    if (ui::ask(QStringLiteral("Remplacer la collection par la sauvegarde du %1 à %2 (%3) ? La "
+                               "collection actuelle sera d'abord sauvegardée.")
                     .arg(chosen.taken.toString(QStringLiteral("dd/MM/yyyy")),
-                         chosen.taken.toString(QStringLiteral("HH:mm:ss")))
-                    .arg(chosen.counts.families)
-                    .arg(chosen.counts.cocktails),
+                         chosen.taken.toString(QStringLiteral("HH:mm:ss")), countsText(chosen)),
                 ui::Button::Yes | ui::Button::No) != ui::Button::Yes)
         return;
 

@@ -158,8 +158,10 @@ TFrmRestauration::TFrmRestauration(QWidget* owner, const QList<backups::Backup>&
         auto* item = new QTreeWidgetItem(ListeSauvegardes);
         item->setText(0, b.taken.toString(QStringLiteral("dd/MM/yyyy")));
         item->setText(1, b.taken.toString(QStringLiteral("HH:mm:ss")));
-        item->setText(2, french.toString(b.counts.families));
-        item->setText(3, french.toString(b.counts.cocktails));
+        // a backup without its numbers: restorable, its contents unknown
+        const QString unknown = QStringLiteral("inconnu");
+        item->setText(2, b.numbersKnown() ? french.toString(b.counts.families) : unknown);
+        item->setText(3, b.numbersKnown() ? french.toString(b.counts.cocktails) : unknown);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -13,10 +13,31 @@
 #include "toolkit/ui/Ui.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
+
+// The engine maps its lock tables (a file of 1 MB each, which grows with
+// use) into memory: under a lower file-size limit, touching them ends the
+// process with a bus error before any message can be shown.
+constexpr rlim_t kEngineFileBytes = 2 * 1024 * 1024;
+
+QString fileSizeLimitTooLow()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= kEngineFileBytes)
+        return {};
+    return QStringLiteral("Brimvale ne peut pas démarrer : le système limite la taille des "
+                          "fichiers que ce programme peut écrire à %1 Ko (ulimit -f), et le moteur "
+                          "de base de données a besoin de fichiers d'au moins %2 Ko. Relevez "
+                          "cette limite, puis relancez Brimvale.")
+        .arg(qulonglong(limit.rlim_cur / 1024))
+        .arg(qulonglong(kEngineFileBytes / 1024));
+}
 
 // The main window's run; the data module is still there when it returns.
 int run(ui::Application& app)
@@ -36,6 +57,9 @@ int run(ui::Application& app)
 
 int main(int argc, char** argv)
 {
+    // A write past the file-size limit the session sets must fail as a full
+    // disk does, with an error the program reports, not end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Before any thread of the windowing or database library exists.
     ui::blockTerminationSignals();
     // The program reads nothing from its input; the embedded engine asks
@@ -44,6 +68,11 @@ int main(int argc, char** argv)
     [[maybe_unused]] std::FILE* input = std::freopen("/dev/null", "r", stdin);
     ui::Application app(argc, argv);
     ui::catchTerminationSignals([](int) { endRunNow(); });
+
+    if (const QString tooLow = fileSizeLimitTooLow(); !tooLow.isEmpty()) {
+        ui::showMessage(tooLow);
+        return 1;
+    }
 
     std::unique_ptr<TDM> dataModule;
     try {

@@ -21,7 +21,10 @@ namespace {
 // backs the collection up).
 class SharedQuery : public ds::Query {
 public:
-    SharedQuery(QObject* parent, bool& stored) : ds::Query(parent), stored_(stored) {}
+    SharedQuery(QObject* parent, bool& stored, const std::function<void()>& beforeChange)
+        : ds::Query(parent), stored_(stored), beforeChange_(beforeChange)
+    {
+    }
     QString changedText;       // the row was changed or deleted meanwhile
     QString referenceGoneText; // the row it refers to was deleted meanwhile
     // Finds, with the row's values, the row it refers to: when this copy
@@ -32,6 +35,7 @@ public:
 protected:
     void doPost(Row& row, bool inserting, const Row* old) override
     {
+        if (beforeChange_) beforeChange_();
         try {
             ds::Query::doPost(row, inserting, old);
         } catch (const db::Error& e) {
@@ -44,6 +48,7 @@ protected:
     }
     void doDelete(const Row& row) override
     {
+        if (beforeChange_) beforeChange_();
         try {
             ds::Query::doDelete(row);
         } catch (const db::Error& e) {
@@ -55,6 +60,7 @@ protected:
 
 private:
     bool& stored_;
+    const std::function<void()>& beforeChange_;
     void translate(const db::Error& e) const
     {
         if (e.updateConflict()) throw ChangedElsewhere(changedText);
@@ -96,7 +102,7 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     // The connection commits an open transaction before it closes.
     IBDatabase.setBeforeDisconnect([this] { IBTransaction.commit(); });
 
-    auto* familles = new SharedQuery(owner, somethingStored);
+    auto* familles = new SharedQuery(owner, somethingStored, beforeChange);
     familles->changedText = QStringLiteral(
         "Cette famille a été modifiée ou supprimée par une autre personne entre-temps : votre "
         "changement n'est pas enregistré. Appuyez sur F5 pour voir les familles à jour.");
@@ -149,7 +155,7 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     DSRECETTES = new ds::DataSource(owner);
     DSRECETTES->setObjectName(QStringLiteral("DSRECETTES"));
 
-    auto* recettes = new SharedQuery(owner, somethingStored);
+    auto* recettes = new SharedQuery(owner, somethingStored, beforeChange);
     recettes->changedText = QStringLiteral(
         "Ce cocktail a été modifié ou supprimé par une autre personne entre-temps : vos "
         "changements ne sont pas enregistrés. Copiez ce que vous voulez garder, annulez, puis "

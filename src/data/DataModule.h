@@ -13,6 +13,7 @@
 #include "toolkit/db/Transaction.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 // A change that cannot be stored because another person got there first: the
@@ -79,6 +80,10 @@ public:
     // Set once a family or a cocktail has been stored or deleted during this
     // run: the end of the run then backs the collection up.
     bool somethingStored = false;
+    // Called before a family or a cocktail is stored or deleted (it notes,
+    // beside the collection, that a backup is due); what it throws refuses
+    // the change.
+    std::function<void()> beforeChange;
 
 signals:
     // The family shown until now has been deleted by someone else.

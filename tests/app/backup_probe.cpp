@@ -1,8 +1,9 @@
 // backup_probe COLLECTION BACKUP [FILE_SIZE_LIMIT]: opens the collection as
 // the program does, then restores the backup file (one of the collection's
 // own) in its place, printing each step on its own line, then "restored" or
-// "failed: " and the message. With a limit, no file of the process may grow
-// past that many bytes, as on a disk that is full.
+// "failed: " and the message. With "-" for BACKUP, backs the collection up
+// instead, then prints "backed up". With a limit, no file of the process
+// may grow past that many bytes, as on a disk that is full.
 #include "app/Backups.h"
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Transaction.h"
@@ -30,6 +31,12 @@ int main(int argc, char** argv)
         a.connect(collection, login.user, login.password);
         t.start(a);
         backups::Manager manager(collection, login);
+        const auto say = [](const QString& step) { std::cout << step.toStdString() << std::endl; };
+        if (chosenFile == QLatin1String("-")) {
+            manager.backUp(say);
+            std::cout << "backed up" << std::endl;
+            return 0;
+        }
         backups::Backup chosen;
         for (const backups::Backup& b : manager.list())
             if (b.file == chosenFile) chosen = b;
@@ -47,7 +54,7 @@ int main(int argc, char** argv)
                 a.connect(collection, login.user, login.password);
                 t.start(a);
             },
-            [](const QString& step) { std::cout << step.toStdString() << std::endl; });
+            say);
         std::cout << "restored" << std::endl;
         return 0;
     } catch (const std::exception& e) {

@@ -2,11 +2,13 @@
 // the keeping rule, and restores that fail at each step of the way.
 #include "app/Backups.h"
 #include "mkdb/Schema.h"
+#include "support/SmallDisk.h"
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
 #include <csignal>
+#include <memory>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -124,6 +126,12 @@ QStringList leftovers(const QString& collection)
     return out;
 }
 
+// What the error box says before the engine's own words.
+QString frenchPart(const QString& text)
+{
+    return text.section("\n\nDétail du ", 0, 0);
+}
+
 void copyBackup(const backups::Backup& b, const QString& folder, const QString& name)
 {
     QDir().mkpath(folder);
@@ -149,9 +157,10 @@ private slots:
         // the rows done, against the collection's numbers
         const QLocale french(QLocale::French, QLocale::France);
         for (const QString& phase : {"Sauvegarde", "Vérification"})
-            QVERIFY2(steps.contains(QStringLiteral("%1 : %2 cocktails sur %2")
-                                        .arg(phase, french.toString(2000))),
-                     qPrintable(steps.join('\n')));
+            QVERIFY2(
+                steps.contains(
+                    QStringLiteral("%1 : %2 cocktails sur %2").arg(phase, french.toString(2000))),
+                qPrintable(steps.join('\n')));
     }
 
     void backupIsMadeAndVerified()
@@ -274,8 +283,9 @@ private slots:
             throw backups::Error("Impossible de renommer : plus de place sur le disque");
         };
         const QString error = errorOf([&] { manager.backUp(); });
-        QVERIFY2(error.contains("n'a pas pu être vérifiée") && error.contains("plus de place") &&
-                     error.contains("les sauvegardes précédentes sont conservées"),
+        QVERIFY2(error.contains("a échoué pendant la mise en place de « Sauvegarde ") &&
+                     error.contains("plus de place") && error.contains("n'est pas gardée") &&
+                     error.contains("Les sauvegardes précédentes sont conservées"),
                  qPrintable(error));
         QCOMPARE(manager.list().size(), 14);
         QCOMPARE(leftovers(program.path), QStringList());
@@ -332,11 +342,25 @@ private slots:
         const Counts before = program.counts();
         QCOMPARE(before, (Counts{3, 64}));
 
+        const auto folderNow = [&] {
+            QStringList out;
+            for (const QFileInfo& f :
+                 QDir(manager.folder())
+                     .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                    QDir::Name))
+                out << f.fileName() + ' ' + QString::number(f.size()) + ' ' +
+                           f.lastModified().toString(Qt::ISODateWithMs);
+            return out;
+        };
+        const QStringList folderBefore = folderNow();
+
         int closed = 0;
         const QString error = errorOf([&] {
             manager.restore(
                 chosen, [&] { ++closed, program.close(); }, [&] { program.open(); });
         });
+        // refused before anything else was done: no backup made, none removed
+        QCOMPARE(folderNow(), folderBefore);
         QVERIFY2(error.contains("La collection n'a pas été modifiée"), qPrintable(error));
         QVERIFY2(error.contains(damage == "numbers" ? "au lieu de" : "endommagée"),
                  qPrintable(error));
@@ -432,6 +456,11 @@ private slots:
                 ::kill(pid_t(probe.processId()), SIGKILL);
                 QVERIFY(probe.waitForFinished(30000));
                 QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+                // what it was writing stays until the next start clears it
+                QVERIFY(QFileInfo::exists(path + ".restauration"));
+                manager.removeLeftovers();
+                QCOMPARE(leftovers(path), QStringList());
+                QCOMPARE(manager.list().size(), 1);
             } else {
                 QVERIFY(probe.waitForFinished(120000));
                 output += QString::fromUtf8(probe.readAllStandardOutput());
@@ -449,6 +478,135 @@ private slots:
             chosen, [&] { program.close(); }, [&] { program.open(); });
         QCOMPARE(program.counts(), chosen.counts);
         QCOMPARE(leftovers(path), QStringList());
+    }
+
+    // A backup file whose numbers are missing is still a backup: listed,
+    // restorable, and counted by the keeping rule.
+    void backupWithoutItsNumbers()
+    {
+        QTemporaryDir dir;
+        const QString path = makeCollection(dir, 2, 5);
+        backups::Manager manager(path, kLogin);
+        const backups::Backup first = manager.backUp();
+        for (int d = 1; d <= 11; ++d)
+            QVERIFY(QFile::copy(
+                first.file, manager.folder() + QStringLiteral("/Sauvegarde 2024-03-%1 10h00m00.fbk")
+                                                   .arg(d, 2, 10, QChar('0'))));
+        const QList<backups::Backup> listed = manager.list();
+        QCOMPARE(listed.size(), 12);
+        QVERIFY(listed.first().numbersKnown());
+        const backups::Backup chosen = listed.last();
+        QCOMPARE(QFileInfo(chosen.file).fileName(), "Sauvegarde 2024-03-01 10h00m00.fbk");
+        QVERIFY(!chosen.numbersKnown());
+        QCOMPARE(chosen.counts, Counts{});
+
+        addRows(path, 1, 4, 0, 50);
+        Program program(path);
+        QCOMPARE(program.counts(), (Counts{3, 14}));
+        const backups::Backup undo = manager.restore(
+            chosen, [&] { program.close(); }, [&] { program.open(); });
+        QCOMPARE(program.counts(), (Counts{2, 10}));
+        QCOMPARE(undo.counts, (Counts{3, 14}));
+        // the ten newest, and the one restored; the two others of March went
+        const QList<backups::Backup> kept = manager.list();
+        QCOMPARE(kept.size(), 11);
+        QVERIFY(QFileInfo::exists(chosen.file));
+        QVERIFY(!QFileInfo::exists(manager.folder() + "/Sauvegarde 2024-03-02 10h00m00.fbk"));
+        QVERIFY(!QFileInfo::exists(manager.folder() + "/Sauvegarde 2024-03-03 10h00m00.fbk"));
+        QCOMPARE(leftovers(path), QStringList());
+    }
+
+    // A backup that cannot be written or verified says at which step, on
+    // which file the user can see, and why, in French; nothing of it stays,
+    // and the changes stay marked as not yet backed up.
+    void failedBackupSaysWhereAndWhy_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("cause");
+        const QString full = "il n'y a plus de place sur le disque";
+        QTest::newRow("full disk while writing") << "disk:write"
+                                                 << "pendant l'écriture de « Sauvegarde " << full;
+        QTest::newRow("full disk while verifying") << "disk:verify"
+                                                   << "pendant sa vérification" << full;
+        QTest::newRow("file-size limit while verifying")
+            << "size:verify"
+            << "pendant sa vérification"
+            << "le fichier dépasserait la taille maximale";
+    }
+    void failedBackupSaysWhereAndWhy()
+    {
+        QFETCH(QString, limit);
+        QFETCH(QString, step);
+        QFETCH(QString, cause);
+        // the sizes of the collection, of its backup and of its verification
+        QTemporaryDir sample;
+        const QString samplePath = makeCollection(sample, 1, 150, 16 * 1024);
+        const qint64 collectionBytes = QFileInfo(samplePath).size();
+        const backups::Backup sampleBackup = backups::Manager(samplePath, kLogin).backUp();
+        const qint64 backupBytes = QFileInfo(sampleBackup.file).size();
+        const QString restored = sample.filePath("restored.gdb");
+        db::restoreDatabase(sampleBackup.file, restored, kLogin);
+        const qint64 verificationBytes = QFileInfo(restored).size();
+
+        QString path;
+        std::unique_ptr<SmallDisk> disk;
+        QTemporaryDir local;
+        QString error;
+        if (limit.startsWith("disk:")) {
+            // room for the collection and, when verifying, for its backup
+            const qint64 room =
+                collectionBytes + 256 * 1024 +
+                (limit == "disk:verify" ? backupBytes + verificationBytes / 2 : backupBytes / 2);
+            disk = std::make_unique<SmallDisk>(room);
+            if (!disk->mounted()) QSKIP("mounting a small file system needs root");
+            path = disk->filePath("COCKTAILS.GDB");
+            QVERIFY(QFile::copy(samplePath, path));
+            Program program(path);
+            backups::noteChange(path);
+            error = errorOf([&] { backups::Manager(path, kLogin).backUp(); });
+            QCOMPARE(program.counts(), (Counts{1, 150})); // the collection is fine
+        } else {
+            // a backup that fits under the limit, its verification does not
+            QVERIFY2(backupBytes + 64 * 1024 < verificationBytes,
+                     qPrintable(QStringLiteral("%1 / %2").arg(backupBytes).arg(verificationBytes)));
+            path = local.filePath("COCKTAILS.GDB");
+            QVERIFY(QFile::copy(samplePath, path));
+            backups::noteChange(path);
+            QProcess probe;
+            probe.start(BACKUP_PROBE, {path, "-", QString::number(backupBytes + 32 * 1024)});
+            QVERIFY(probe.waitForFinished(120000));
+            QCOMPARE(probe.exitStatus(), QProcess::NormalExit); // no SIGXFSZ
+            const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+            QVERIFY2(output.contains("failed: "), qPrintable(output));
+            error = output.section("failed: ", 1);
+        }
+        const QString said = frenchPart(error);
+        QVERIFY2(said.contains("La sauvegarde du ") && said.contains(step) &&
+                     said.contains(cause) && said.contains("Elle n'est pas gardée") &&
+                     said.contains("Les sauvegardes précédentes sont conservées"),
+                 qPrintable(error));
+        // neither the hidden file being written nor the collection as the culprit
+        QVERIFY2(!said.contains(".part") && !said.contains("Le fichier de la collection"),
+                 qPrintable(error));
+        QCOMPARE(leftovers(path), QStringList{".sauvegarde-a-faire"});
+        QCOMPARE(backups::Manager(path, kLogin).list().size(), 0);
+        QVERIFY(backups::changesPending(path));
+    }
+
+    // The mark of changes not yet backed up lives beside the backups and
+    // goes with the first verified backup.
+    void changesStayPendingUntilVerified()
+    {
+        QTemporaryDir dir;
+        const QString path = makeCollection(dir, 1, 2);
+        QVERIFY(!backups::changesPending(path));
+        backups::noteChange(path);
+        backups::noteChange(path); // once is enough
+        QVERIFY(backups::changesPending(path));
+        QVERIFY(backups::changesPending(QFileInfo(path).absoluteFilePath()));
+        backups::Manager(path, kLogin).backUp();
+        QVERIFY(!backups::changesPending(path));
     }
 };
 

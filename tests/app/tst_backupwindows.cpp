@@ -9,6 +9,7 @@
 #include "data/DataModule.h"
 #include "mkdb/Schema.h"
 #include "support/FakeUi.h"
+#include "support/FirebirdServer.h"
 #include "toolkit/ui/Application.h"
 
 #include <atomic>
@@ -79,19 +80,109 @@ private slots:
         w.backUpAtEndOfRun();
         QCOMPARE(manager.list().size(), 0);
 
+        QVERIFY(!backups::changesPending(path));
         storeFamily("Rhum");
         QVERIFY(DM->somethingStored);
+        // noted beside the collection, for a next run if this one ends first
+        QVERIFY(backups::changesPending(path));
         w.backUpAtEndOfRun();
         QCOMPARE(manager.list().size(), 1);
         QCOMPARE(manager.list()[0].counts, (backups::Counts{1, 0}));
         QVERIFY(!DM->somethingStored);
+        QVERIFY(!backups::changesPending(path));
         w.backUpAtEndOfRun(); // nothing new since
         QCOMPARE(manager.list().size(), 1);
 
         DM->IBFAMILLE->first();
         DM->IBFAMILLE->remove();
         QVERIFY(DM->somethingStored);
+        QVERIFY(backups::changesPending(path));
         QVERIFY(fake->messages.isEmpty());
+    }
+
+    // A run that stored something and ended before its backup left the
+    // mark: this run backs up at its end though it stores nothing.
+    void changesOfAnEarlierRunAreBackedUp()
+    {
+        {
+            TFrmMain earlier(Settings::defaults());
+            storeFamily("Rhum");
+            // ended without its backup
+            DM->IBTransaction.commit();
+            DM->IBDatabase.disconnect();
+        }
+        dm.reset(); // a run of its own
+        dm = std::make_unique<TDM>();
+        TFrmMain w(Settings::defaults());
+        QVERIFY(!w.startupFailed());
+        backups::Manager manager(path, {"sysdba", "vermouths"});
+        QCOMPARE(manager.list().size(), 0);
+        w.backUpAtEndOfRun();
+        QCOMPARE(manager.list().size(), 1);
+        QCOMPARE(manager.list()[0].counts, (backups::Counts{1, 0}));
+        QVERIFY(!backups::changesPending(path));
+        QVERIFY(fake->messages.isEmpty());
+    }
+
+    // What a backup or a restore cut short left goes at the next start;
+    // the backups stay.
+    void leftoversGoAtStart()
+    {
+        const QString kept = [&] {
+            backups::Manager manager(path, {"sysdba", "vermouths"});
+            return manager.backUp().file;
+        }();
+        const QString folder = QFileInfo(kept).path();
+        const QStringList left = {
+            folder + "/.Sauvegarde 2026-12-16 22h31m05.fbk.part",
+            folder + "/.Sauvegarde 2026-12-16 22h31m05.fbk.info.part",
+            folder + "/.verification-Ab12Cd/verification.gdb",
+            folder + "/Sauvegarde 2026-12-16 22h31m05.fbk.info",
+            path + ".restauration",
+            path + ".avant-restauration",
+        };
+        for (const QString& f : left) {
+            QVERIFY(QDir().mkpath(QFileInfo(f).path()));
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        TFrmMain w(Settings::defaults());
+        QVERIFY(!w.startupFailed());
+        for (const QString& f : left)
+            QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+        QVERIFY(!QFileInfo::exists(folder + "/.verification-Ab12Cd"));
+        QVERIFY(QFileInfo::exists(kept) && QFileInfo::exists(kept + ".info"));
+        QCOMPARE(QFileInfo(path).size() > 0, true);
+    }
+
+    // A collection on a server keeps the two commands; they say where its
+    // backups are made.
+    void collectionOnAServerExplains_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Sauvegarder maintenant") << "Sauvegardermaintenant1";
+        QTest::newRow("Restaurer une sauvegarde") << "Restaurerunesauvegarde1";
+    }
+    void collectionOnAServerExplains()
+    {
+        QFETCH(QString, command);
+        const QString shared = FirebirdServer::shared().pathOf(folder->filePath("PARTAGE.GDB"));
+        mkdb::createDatabase(shared, "sysdba", "vermouths");
+        Settings settings = Settings::defaults();
+        settings.collection = shared;
+        settings.passwordGiven = true;
+        TFrmMain w(settings);
+        QVERIFY(!w.startupFailed());
+        auto* action = w.findChild<QAction*>(command);
+        QVERIFY(action && action->isVisible() && action->isEnabled());
+        action->trigger();
+        QCOMPARE(fake->messages.size(), 1);
+        const QString text = fake->messages[0].text;
+        QVERIFY2(text.contains(shared) && text.contains("est sur un serveur") &&
+                     text.contains("gbak") && text.contains("Partager une collection"),
+                 qPrintable(text));
+        QVERIFY(!QFileInfo::exists(folder->filePath("Sauvegardes")));
     }
 
     void backUpNowThenRestore()

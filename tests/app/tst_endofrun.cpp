@@ -6,6 +6,7 @@
 #include "mkdb/Schema.h"
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Client.h"
+#include "toolkit/db/Services.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
@@ -13,8 +14,10 @@
 #include <memory>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
 
 namespace {
 
@@ -55,9 +58,19 @@ public:
     }
     QString collection() const { return folder_ + "/COCKTAILS.GDB"; }
 
+    // No file of the program may be written past this many bytes (as a
+    // session's "ulimit -f" sets); 0 for no limit.
+    void setFileSizeLimit(rlim_t bytes) { fileSizeLimit_ = bytes; }
+
     bool start(const XServer& x)
     {
         display_ = x.display();
+        const rlim_t limit = fileSizeLimit_;
+        process_.setChildProcessModifier([limit] {
+            if (!limit) return;
+            const rlimit r{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DISPLAY", display_);
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -145,6 +158,7 @@ private:
     QString exe_;
     QString display_;
     QProcess process_;
+    rlim_t fileSizeLimit_ = 0;
 };
 
 void exec(db::Attachment& a, db::Transaction& t, const QString& sql)
@@ -208,6 +222,96 @@ bool confirmThenStartTyping(const Program& p)
     p.type(" brouillon");
     QTest::qWait(300);
     return true;
+}
+
+// "Quitter" in the main window, confirmed: the normal end of a run.
+bool quit(const Program& p)
+{
+    const QString main = p.window("Brimvale");
+    if (main.isEmpty()) return false;
+    const QRect m = p.geometry(main);
+    const int menuBar = m.height() - 443;
+    p.click(m.topLeft() + QPoint(11 + 27, menuBar + 7 + 32)); // the "Quitter" picture button
+    // (xdotool reads an escaped quote as an anchor: "." stands for it)
+    if (p.xdo({"search", "--sync", "--onlyvisible", "--name", "^Quitter l.application$"},
+              kWindowWait)
+            .isEmpty())
+        return false;
+    QTest::qWait(400);
+    p.keys({"alt+o"});
+    return true;
+}
+
+QString backupFolder(const QString& collection)
+{
+    return QFileInfo(collection).path() + "/Sauvegardes";
+}
+
+// The backups made, each with its numbers.
+QStringList backupsOf(const QString& collection)
+{
+    QStringList out;
+    const QDir dir(backupFolder(collection));
+    for (const QString& name : dir.entryList({"Sauvegarde *.fbk"}, QDir::Files, QDir::Name))
+        if (QFileInfo(dir.filePath(name + ".info")).size() > 0) out << dir.filePath(name);
+    return out;
+}
+
+// What a backup or its verification writes before it is done: hidden.
+QStringList hiddenIn(const QString& collection)
+{
+    QStringList out;
+    for (const QString& n :
+         QDir(backupFolder(collection))
+             .entryList({".Sauvegarde *", ".verification-*"},
+                        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        out << n;
+    return out;
+}
+
+QString pendingMark(const QString& collection)
+{
+    return backupFolder(collection) + "/.sauvegarde-a-faire";
+}
+
+void notePendingChanges(const QString& collection)
+{
+    QDir().mkpath(backupFolder(collection));
+    QFile mark(pendingMark(collection));
+    QVERIFY(mark.open(QIODevice::WriteOnly));
+}
+
+// The name of the one cocktail in a backup, restored into a file of its own.
+QString cocktailNameIn(const QString& backup)
+{
+    QTemporaryDir dir;
+    const QString restored = dir.filePath("RESTAUREE.GDB");
+    db::restoreDatabase(backup, restored, {"sysdba", "vermouths"});
+    return cocktailName(restored);
+}
+
+// Cocktails with pictures of random bytes: a collection that takes a few
+// seconds to back up.
+void addPictures(const QString& path, int count)
+{
+    db::Attachment a;
+    a.connect(path, "sysdba", "vermouths");
+    db::Transaction t;
+    t.start(a);
+    db::Statement rec(a, "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, IMAGE) "
+                         "values (:K, 1, :D, :IMG)");
+    QByteArray picture(16 * 1024, '\0');
+    for (int i = 0; i < count; ++i) {
+        for (qsizetype b = 0; b < picture.size(); b += 4) {
+            const quint32 r = QRandomGenerator::global()->generate();
+            memcpy(picture.data() + b, &r, 4);
+        }
+        rec.setParam("K", double(100 + i));
+        rec.setParam("D", QStringLiteral("Zombie %1").arg(i));
+        rec.setParam("IMG", db::Value(picture));
+        rec.execute(t);
+    }
+    t.commit();
 }
 
 } // namespace
@@ -288,6 +392,135 @@ private slots:
         again.signal(SIGTERM);
         QVERIFY(again.waitForEnd(5000) >= 0);
         QCOMPARE(again.exitCode(), 0);
+    }
+
+    // A run that stored something and ended before its backup: the next
+    // run backs it up, though it stores nothing itself.
+    void runEndedBeforeItsBackupIsBackedUpByTheNext_data()
+    {
+        QTest::addColumn<int>("signal"); // 0: the display goes
+        QTest::newRow("SIGTERM (logout)") << int(SIGTERM);
+        QTest::newRow("SIGHUP (terminal gone)") << int(SIGHUP);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+        QTest::newRow("lost display") << 0;
+    }
+    void runEndedBeforeItsBackupIsBackedUpByTheNext()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir folder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        {
+            XServer x;
+            QVERIFY(p.start(x));
+            QVERIFY(confirmThenStartTyping(p));
+            if (signal)
+                p.signal(signal);
+            else
+                x.stop();
+            QVERIFY(p.waitForEnd(10000) >= 0);
+        }
+        QCOMPARE(backupsOf(p.collection()), QStringList());
+
+        XServer x;
+        Program next(folder.path());
+        QVERIFY(next.start(x));
+        QVERIFY(quit(next));
+        QVERIFY2(next.waitForEnd(60000) >= 0, "the next run did not end");
+        QCOMPARE(next.exitCode(), 0);
+        const QStringList made = backupsOf(p.collection());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(cocktailNameIn(made[0]), QString("Americano ok"));
+        QVERIFY(!QFileInfo::exists(pendingMark(p.collection())));
+    }
+
+    // Killed while its end-of-run backup is being written: the next start
+    // removes what it left, and that run's end makes the backup.
+    void killedDuringTheEndOfRunBackup()
+    {
+        QTemporaryDir folder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        addPictures(p.collection(), 1500);
+        notePendingChanges(p.collection()); // as a run that stored and was ended leaves
+        {
+            XServer x;
+            QVERIFY(p.start(x));
+            QVERIFY(quit(p));
+            for (int i = 0; i < 600 && hiddenIn(p.collection()).isEmpty(); ++i)
+                QTest::qWait(50);
+            QVERIFY2(!hiddenIn(p.collection()).isEmpty(), "no backup seen under way");
+            p.signal(SIGKILL);
+            QVERIFY(p.waitForEnd(10000) >= 0);
+        }
+        QVERIFY(!hiddenIn(p.collection()).isEmpty());
+        QCOMPARE(backupsOf(p.collection()), QStringList());
+
+        XServer x;
+        Program next(folder.path());
+        QVERIFY(next.start(x));
+        QVERIFY(!next.window("Brimvale").isEmpty());
+        QCOMPARE(hiddenIn(p.collection()), QStringList());
+        QVERIFY(quit(next));
+        QVERIFY2(next.waitForEnd(120000) >= 0, "the next run did not end");
+        QCOMPARE(next.exitCode(), 0);
+        const QStringList made = backupsOf(p.collection());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(cocktailNameIn(made[0]), QString("Americano"));
+        QCOMPARE(hiddenIn(p.collection()), QStringList());
+    }
+
+    // Under a file-size limit, a write past it is an error the program
+    // reports in a message, not a signal that ends it.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("at start-up") << "start";
+        QTest::newRow("verifying the end-of-run backup") << "verify";
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(QString, when);
+        QTemporaryDir folder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        XServer x;
+        if (when == "start") {
+            p.setFileSizeLimit(400 * 1024);
+            QVERIFY(p.start(x));
+            const QString box = p.window("Brimvale");
+            QVERIFY(!box.isEmpty());
+            QVERIFY(p.geometry(box).width() < 688); // a message, not the main window
+            p.xdo({"windowfocus", box});
+            p.keys({"Return"});
+            QVERIFY(p.waitForEnd(10000) >= 0);
+            QVERIFY(!p.crashed());
+            QCOMPARE(p.exitCode(), 1);
+            return;
+        }
+        addPictures(p.collection(), 150);
+        // the backup fits under the limit; its verification, a database as
+        // large as the collection, does not
+        const qint64 collectionBytes = QFileInfo(p.collection()).size();
+        QTemporaryDir measure;
+        db::backupDatabase(p.collection(), measure.filePath("mesure.fbk"), {"sysdba", "vermouths"});
+        const qint64 backupBytes = QFileInfo(measure.filePath("mesure.fbk")).size();
+        QVERIFY(backupBytes + 256 * 1024 < collectionBytes);
+        notePendingChanges(p.collection());
+        p.setFileSizeLimit(rlim_t(backupBytes + 128 * 1024));
+        QVERIFY(p.start(x));
+        QVERIFY(quit(p));
+        QTest::qWait(1000);
+        const QString box = p.window("Brimvale");
+        QVERIFY(!box.isEmpty());
+        QVERIFY(p.geometry(box).width() < 688);
+        p.xdo({"windowfocus", box});
+        p.keys({"Return"});
+        QVERIFY(p.waitForEnd(10000) >= 0);
+        QVERIFY(!p.crashed());
+        QCOMPARE(backupsOf(p.collection()), QStringList());
+        QCOMPARE(hiddenIn(p.collection()), QStringList());
+        QVERIFY(QFileInfo::exists(pendingMark(p.collection())));
     }
 
     // Another process keeps the lock files of one collection locked, as a

@@ -396,7 +396,7 @@ void Status::raise(const Firebird::IStatus* status)
         v += v[0] == isc_arg_cstring ? 3 : 2;
     }
     const QString report = QString::fromUtf8(Client::instance().describe(status));
-    const std::string text = frenchText(codes, report).toStdString();
+    const std::string text = frenchText(codes, report, systemError, systemText).toStdString();
     Error error(text, std::move(codes));
     error.setSystemError(systemError, systemText);
     throw error;

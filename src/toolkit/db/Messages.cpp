@@ -2,7 +2,9 @@
 #include "toolkit/db/Messages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ibase.h>
+#include <QRegularExpression>
 
 namespace db {
 
@@ -52,22 +54,75 @@ constexpr Known kKnown[] = {
     {isc_io_error, u"Le fichier de la collection n'a pas pu être lu ou écrit."},
 };
 
+struct Cause {
+    long error;
+    const char* text; // strerror's, in the C locale a server runs in
+    const char16_t* french;
+};
+
+constexpr Cause kCauses[] = {
+    {ENOSPC, "No space left on device", u"il n'y a plus de place sur le disque"},
+    // gbak's own words when it cannot write the backup file
+    {ENOSPC, "free disk space exhausted", u"il n'y a plus de place sur le disque"},
+    {EDQUOT, "Disk quota exceeded",
+     u"l'utilisateur a atteint la place que le système lui accorde sur le disque (quota)"},
+    {EFBIG, "File too large",
+     u"le fichier dépasserait la taille maximale que le système permet à ce programme"},
+    {EROFS, "Read-only file system", u"le disque est en lecture seule"},
+    {EACCES, "Permission denied", u"le système en refuse l'accès à l'utilisateur"},
+    {EIO, "Input/output error", u"le disque a signalé une erreur de lecture ou d'écriture"},
+};
+
+const QString kDetail = QStringLiteral("\n\nDétail du moteur : ");
+
 } // namespace
 
-QString frenchSummary(const std::vector<long>& codes)
+QString systemCause(long systemError, const std::string& systemText)
 {
+    for (const Cause& c : kCauses)
+        if ((systemError && systemError == c.error) ||
+            (!systemError && !systemText.empty() && systemText.find(c.text) != std::string::npos))
+            return QString::fromUtf16(c.french);
+    return {};
+}
+
+QString frenchSummary(const std::vector<long>& codes, long systemError,
+                      const std::string& systemText, const QString& engineReport)
+{
+    const auto has = [&](long code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    // A full disk or a file-size limit: which file, and why, rather than a
+    // read or write failure of the collection as if it were damaged.
+    if (has(isc_io_error) && (has(isc_io_write_err) || systemError == ENOSPC ||
+                              systemError == EDQUOT || systemError == EFBIG)) {
+        const QString cause = systemCause(systemError, systemText);
+        if (!cause.isEmpty()) {
+            static const QRegularExpression file(QStringLiteral("for file \"([^\"]+)\""));
+            const auto m = file.match(engineReport);
+            return (m.hasMatch()
+                        ? QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
+                              .arg(m.captured(1), cause)
+                        : QStringLiteral("La collection n'a pas pu être écrite : %1.").arg(cause));
+        }
+    }
     for (const Known& known : kKnown)
-        if (std::find(codes.begin(), codes.end(), known.code) != codes.end())
-            return QString::fromUtf16(known.text);
+        if (has(known.code)) return QString::fromUtf16(known.text);
     return QStringLiteral("La base de données a refusé l'opération.");
 }
 
-QString frenchText(const std::vector<long>& codes, const QString& engineReport)
+QString frenchText(const std::vector<long>& codes, const QString& engineReport, long systemError,
+                   const std::string& systemText)
 {
-    const QString summary = frenchSummary(codes);
+    const QString summary = frenchSummary(codes, systemError, systemText, engineReport);
     const QString report = engineReport.trimmed();
-    return report.isEmpty() ? summary
-                            : summary + QStringLiteral("\n\nDétail du moteur : ") + report;
+    return report.isEmpty() ? summary : summary + kDetail + report;
+}
+
+QString engineReportOf(const QString& text)
+{
+    const qsizetype at = text.indexOf(kDetail);
+    return at < 0 ? QString() : text.mid(at + kDetail.size()).trimmed();
 }
 
 } // namespace db

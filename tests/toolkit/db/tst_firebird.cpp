@@ -1,5 +1,7 @@
 // The Firebird client layer on real database files: attaching, bad files,
 // text in Windows-1252, blobs, generators, and what a second attachment sees.
+#include "support/FirebirdServer.h"
+#include "support/SmallDisk.h"
 #include "support/TempDatabase.h"
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Client.h"
@@ -7,10 +9,13 @@
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
+#include <csignal>
+#include <memory>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -360,6 +365,72 @@ private slots:
         QVERIFY2(err.startsWith("Cette donnée a été modifiée par un autre utilisateur"),
                  qPrintable(err));
         QVERIFY2(err.contains("update conflicts with concurrent update"), qPrintable(err));
+    }
+
+    // A write the disk cannot take says so in French and names the file:
+    // a full file system, and a file-size limit on the process.
+    void writeThatDoesNotFitIsSaid_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full disk") << "disk"
+                                   << "il n'y a plus de place sur le disque";
+        QTest::newRow("file-size limit")
+            << "size"
+            << "le fichier dépasserait la taille maximale que le système permet";
+    }
+    void writeThatDoesNotFitIsSaid()
+    {
+        QFETCH(QString, limit);
+        QFETCH(QString, cause);
+        if (FirebirdServer::testsUseServer()) QSKIP("a file of this machine");
+        TempDatabase tmp;
+        const qint64 bytes = QFileInfo(tmp.path()).size();
+        std::unique_ptr<SmallDisk> disk;
+        QString path = tmp.path();
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (limit == "disk") {
+            disk = std::make_unique<SmallDisk>(bytes + 1024 * 1024);
+            if (!disk->mounted()) QSKIP("mounting a small file system needs root");
+            path = disk->filePath("COCKTAILS.GDB");
+            QVERIFY(QFile::copy(tmp.path(), path));
+        }
+        QString err;
+        {
+            db::Attachment a;
+            attach(a, path);
+            db::Transaction t;
+            t.start(a);
+            exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Rhum')");
+            t.commit();
+            if (limit == "size") {
+                const rlimit lowered{rlim_t(bytes + 256 * 1024), before.rlim_max};
+                setrlimit(RLIMIT_FSIZE, &lowered);
+            }
+            QByteArray picture(256 * 1024, '\0');
+            for (int i = 0; i < 40 && err.isEmpty(); ++i) {
+                for (qsizetype b = 0; b < picture.size(); ++b)
+                    picture[b] = char(QRandomGenerator::global()->generate());
+                err = errorOf([&] {
+                    t.start(a);
+                    exec(a, t,
+                         "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, IMAGE) "
+                         "values (:K, 1, :D, :IMG)",
+                         {{"K", double(i + 1)},
+                          {"D", QStringLiteral("Zombie %1").arg(i)},
+                          {"IMG", db::Value(picture)}});
+                    t.commit();
+                });
+            }
+            setrlimit(RLIMIT_FSIZE, &before);
+        }
+        std::signal(SIGXFSZ, oldHandler);
+        const QString said = err.section("\n\nDétail du moteur", 0, 0);
+        QVERIFY2(said.contains(QFileInfo(path).fileName()) &&
+                     said.contains("n'a pas pu être écrit") && said.contains(cause),
+                 qPrintable(err));
     }
 };
 
