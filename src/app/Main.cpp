@@ -103,7 +103,6 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Brimvale"));
-    setWindowIcon(QIcon(ui::resourcePicture(QStringLiteral("ICON_COCKTAIL.png"))));
     setFont(ui::defaultFont());
     auto* client = new QWidget(this);
     client->resize(688, 443);

@@ -150,7 +150,6 @@ TFrmFicheRecettes::TFrmFicheRecettes(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FrmFicheRecettes"));
     MyPanel1 = forms::setUpWindow(*this, QStringLiteral("Fiche Recettes"), {757, 566});
-    setWindowIcon(QIcon(ui::resourcePicture(QStringLiteral("ICON_COCKTAIL.png"))));
 
     buildFields();
     buildActions();

@@ -553,9 +553,16 @@ void TestReports::datesInTheSystemsShortFormat_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("created");
-    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "10/04/2004";
-    QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates) << "4/10/04";
-    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "10.04.04";
+    QTest::addColumn<QString>("todayFormat");
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "10/04/2004"
+                            << "dd/MM/yyyy";
+    QTest::newRow("American") << QLocale(QLocale::English, QLocale::UnitedStates) << "4/10/04"
+                              << "M/d/yy";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "10.04.04"
+                            << "dd.MM.yy";
+    // A session without a language: the program's own, French.
+    QTest::newRow("C") << QLocale::c() << "10/04/2004"
+                       << "dd/MM/yyyy";
 }
 
 void TestReports::datesInTheSystemsShortFormat()
@@ -574,8 +581,11 @@ void TestReports::datesInTheSystemsShortFormat()
     const auto document = report.QuickRep1->prepare();
     const Page& page = document->page(0);
     QTEST(page.find<TextItem>(QStringLiteral("QRDBText7"))->text, "created");
-    QCOMPARE(page.find<TextItem>(QStringLiteral("QRSysData1"))->text,
-             locale.toString(QDate::currentDate(), locale.dateFormat(QLocale::ShortFormat)));
+    QFETCH(QString, todayFormat);
+    const TextItem* today = page.find<TextItem>(QStringLiteral("QRSysData1"));
+    QCOMPARE(today->text, QDate::currentDate().toString(todayFormat));
+    // whole, where it was placed: 10 mm margin, then 179.9 mm
+    QVERIFY(std::abs(today->rect.left() - 189.9) < 1e-6);
 }
 
 void TestReports::cardPrintsListMarkers()

@@ -167,8 +167,9 @@ QImage drawFond()
           rimLight);
 
     // The raised tab in the bottom-right corner, grown out of the band, with
-    // its grip mark and a stud.
-    const QRectF tab(field.right() - 28, field.bottom() - 19, 40, 30);
+    // its grip mark and a stud. It stays inside the outer bevel, with its own
+    // outline all round, so that it sits within the frame.
+    const QRectF tab(field.right() - 28, field.bottom() - 19, 28 + band - 4, 19 + band - 4);
     QPainterPath tabShape;
     tabShape.addRoundedRect(tab, 5, 5);
     p.setPen(QPen(frameOutline, 1));
@@ -180,7 +181,7 @@ QImage drawFond()
     tabInner.addRoundedRect(tab.adjusted(2.5, 2.5, 0, 0), 3.5, 3.5);
     p.fillPath(tabFace.subtracted(tabInner), frameLight);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const int gx = W - 6, gy = H - 6;
+    const int gx = int(tab.right()) - 4, gy = int(tab.bottom()) - 4;
     for (int k = 0; k < 3; ++k) {
         const int d = 4 + 4 * k;
         p.setPen(frameLight);

@@ -7,7 +7,8 @@ namespace bands {
 
 QString shortDate(const QDate& date)
 {
-    const QLocale locale;
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::French, QLocale::France);
     return locale.toString(date, locale.dateFormat(QLocale::ShortFormat));
 }
 

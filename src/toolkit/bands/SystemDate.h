@@ -8,7 +8,8 @@
 namespace bands {
 
 // A date in the system's short date format (the locale's: dd/MM/yyyy on a
-// French system).
+// French system). A session without a language (C or POSIX) gets the French
+// short date, as the rest of the program speaks French.
 QString shortDate(const QDate& date);
 
 class SystemDate : public TextElement {

@@ -32,7 +32,7 @@ Printed TextElement::print(const PrintContext& context) const
         return 0.0;
     };
     const double boxLeft = alignToBand_ ? offset(context.bandWidth, boxWidth) : box.left();
-    const double left = boxLeft + offset(boxWidth, width);
+    double left = boxLeft + offset(boxWidth, width);
 
     // Lines between the text's left (the band's, for a text placed in the
     // band) and the band's right edge, one below the other.
@@ -53,6 +53,10 @@ Printed TextElement::print(const PrintContext& context) const
         return printed;
     }
 
+    // An auto-sized text keeps all of its text: one that would run past the
+    // limit moves left to end there, as far as the band's left edge.
+    if (autoSize_ && context.textLimit > 0 && left + width > context.textLimit + kEpsilon)
+        left = std::max(context.textLimit - width, std::min(left, 0.0));
     const double room = context.textLimit - std::max(0.0, left);
     if (room > 0 && width > room + kEpsilon) {
         shown = elided(font_, shown, room);

@@ -1,8 +1,9 @@
 // A text in a band: the part shared by labels, data texts, the system date
 // and expressions. An auto-sized text is as wide as it is; with word wrap, one
 // that would run past the band's right edge is broken into lines between its
-// left and that edge and grows downward. A line that would still run too far
-// right (PrintContext::textLimit) ends in an ellipsis.
+// left and that edge and grows downward. An auto-sized line that would still
+// run too far right (PrintContext::textLimit) moves left to end there, whole;
+// a fixed-size one, or one wider than all the room, ends in an ellipsis.
 #pragma once
 
 #include "toolkit/bands/Element.h"

@@ -5,6 +5,7 @@
 #include "toolkit/ui/Ui.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 
 namespace ui {
@@ -12,6 +13,10 @@ namespace ui {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Brimvale"));
+    // The desktop matches the windows to the menu entry of this name, and
+    // they show the entry's icon.
+    setDesktopFileName(QStringLiteral("org.brimvale.Brimvale"));
+    setWindowIcon(QIcon(QStringLiteral(":/org.brimvale.Brimvale.svg")));
     registerFonts();
     // The program speaks French whatever the session's language.
     if (qtFrench_.load(QStringLiteral("qtbase_fr"),

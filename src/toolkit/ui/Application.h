@@ -11,8 +11,10 @@ namespace ui {
 class Application : public QApplication {
     Q_OBJECT
 public:
-    // Names the application "Brimvale", maps the program's typefaces and
-    // loads Qt's French texts for its standard dialogs.
+    // Names the application "Brimvale" (the class of its windows) after its
+    // desktop entry, org.brimvale.Brimvale, gives every window the entry's
+    // icon, maps the program's typefaces and loads Qt's French texts for its
+    // standard dialogs.
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;

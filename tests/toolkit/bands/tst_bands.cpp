@@ -23,6 +23,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -249,6 +250,10 @@ private slots:
     void longTextsWrapAtTheBandEdge_data();
     void longTextsWrapAtTheBandEdge();
     void grownTextMovesWhatItReachesWithItsLine();
+    void oneLineTextsNearTheEdgeStayWhole_data();
+    void oneLineTextsNearTheEdgeStayWhole();
+    void dateOfASessionWithoutLanguageIsFrench_data();
+    void dateOfASessionWithoutLanguageIsFrench();
     void wrappedRowsPushTheNextRows();
     void expressions_data();
     void expressions();
@@ -808,6 +813,101 @@ void TestBands::longTextsWrapAtTheBandEdge()
     const TextItem* day = page.find<TextItem>(QStringLiteral("Date"));
     QVERIFY(day && day->rect.right() > 200);
     QCOMPARE(day->text, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TestBands::oneLineTextsNearTheEdgeStayWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("date in a long format") << "date"
+                                           << "mercredi 17 décembre 2026" << 179.9 << true << true;
+    QTest::newRow("label that does not wrap")
+        << "label"
+        << "Cocktails de la Famille : Rhum" << 175.0 << true << true;
+    QTest::newRow("wider than all the room")
+        << "label" << QStringLiteral("Planteur ").repeated(60) << 10.0 << true << false;
+    QTest::newRow("fixed size is cut")
+        << "label"
+        << "Cocktails de la Famille : Rhum" << 175.0 << false << false;
+}
+
+void TestBands::oneLineTextsNearTheEdgeStayWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(double, left);
+    QFETCH(bool, autoSize);
+    QFETCH(bool, whole);
+    ListReport list(1);
+    TextElement* probe = nullptr;
+    if (kind == QLatin1String("date")) {
+        auto* date = new SystemDate(list.header);
+        date->onPrint = [text](QString& shown) { shown = text; };
+        probe = date;
+    } else {
+        auto* label = new Label(list.header);
+        label->setCaption(text);
+        label->setWordWrap(false);
+        probe = label;
+    }
+    probe->setObjectName(QStringLiteral("Probe"));
+    probe->setGeometry(left, 10, 20, 5);
+    probe->setAutoSize(autoSize);
+    const QFont font = reportFont(QStringLiteral("Arial"), 8);
+    probe->setFont(font);
+
+    const auto document = list.report.prepare();
+    const TextItem* item = document->page(0).find<TextItem>(QStringLiteral("Probe"));
+    QVERIFY(item);
+    // The paper is 210 mm wide; printers leave its last 5 mm blank.
+    QVERIFY2(item->rect.right() <= 205 + 1e-6, qPrintable(QString::number(item->rect.right())));
+    QVERIFY(item->rect.left() >= 10 - 1e-6);
+    QCOMPARE(item->text == text, whole);
+    QCOMPARE(item->text.endsWith(u'…'), !whole);
+    if (whole) {
+        QVERIFY(std::abs(item->rect.width() - textWidth(font, text)) < 1e-6);
+        // where it fits, it stays where it was placed
+        if (10 + left + textWidth(font, text) <= 205)
+            QCOMPARE(item->rect.left(), 10 + left);
+        else
+            QVERIFY(std::abs(item->rect.right() - 205) < 1e-6);
+    }
+}
+
+void TestBands::dateOfASessionWithoutLanguageIsFrench_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("C") << QLocale::c() << "dd/MM/yyyy";
+    QTest::newRow("POSIX") << QLocale(QStringLiteral("POSIX")) << "dd/MM/yyyy";
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << "dd/MM/yyyy";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "dd.MM.yy";
+}
+
+void TestBands::dateOfASessionWithoutLanguageIsFrench()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, format);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    const QDate day(2026, 12, 17);
+    QCOMPARE(shortDate(day), day.toString(format));
+
+    // The header's date, placed as the reports place it, printed whole.
+    ListReport list(1);
+    auto* date = new SystemDate(list.header);
+    date->setObjectName(QStringLiteral("Date"));
+    date->setPosition(179.9, 2.1);
+    date->setFont(reportFont(QStringLiteral("Arial"), 8));
+    const auto document = list.report.prepare();
+    const TextItem* item = document->page(0).find<TextItem>(QStringLiteral("Date"));
+    QVERIFY(item);
+    QCOMPARE(item->text, QDate::currentDate().toString(format));
+    QCOMPARE(item->rect.left(), 10 + 179.9);
 }
 
 void TestBands::grownTextMovesWhatItReachesWithItsLine()

@@ -6,8 +6,11 @@
 #include "toolkit/ui/QtUi.h"
 
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 #include <stdexcept>
@@ -32,6 +35,8 @@ private slots:
     void handlerErrorInsideModalLoop();
     void failedCloseKeepsWindowOpen();
     void realErrorBoxHasStopIconAndTitle();
+    void windowsCarryTheMenuEntrysIdentity_data();
+    void windowsCarryTheMenuEntrysIdentity();
 };
 
 void TestApplication::errorBoxText_data()
@@ -152,6 +157,41 @@ void TestApplication::realErrorBoxHasStopIconAndTitle()
     QCOMPARE(text, QStringLiteral("Impossible d'ouvrir le fichier."));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+}
+
+void TestApplication::windowsCarryTheMenuEntrysIdentity_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("16") << 16;
+    QTest::newRow("48") << 48;
+    QTest::newRow("256") << 256;
+}
+
+void TestApplication::windowsCarryTheMenuEntrysIdentity()
+{
+    QFETCH(int, size);
+    // The menu entry the desktop finds by the name Qt gives the windows.
+    const QString id = QGuiApplication::desktopFileName();
+    QCOMPARE(id, QStringLiteral("org.brimvale.Brimvale"));
+    const QString entryPath = QFINDTESTDATA("../../../packaging/" + id + ".desktop");
+    QVERIFY2(!entryPath.isEmpty(), qPrintable(id));
+    QSettings entry(entryPath, QSettings::IniFormat);
+    entry.beginGroup(QStringLiteral("Desktop Entry"));
+    // X11 desktops match a window to its entry by the class of WM_CLASS,
+    // which Qt takes from the application's name.
+    QCOMPARE(entry.value(QStringLiteral("StartupWMClass")).toString(),
+             QCoreApplication::applicationName());
+    QCOMPARE(entry.value(QStringLiteral("Icon")).toString(), id);
+
+    // A window shows the entry's icon, drawn from the same file.
+    const QString iconPath = QFINDTESTDATA("../../../packaging/icons/" + id + ".svg");
+    QVERIFY(!iconPath.isEmpty());
+    QWidget window;
+    const QImage shown = window.windowIcon().pixmap(size, size).toImage();
+    const QImage menu = QIcon(iconPath).pixmap(size, size).toImage();
+    QVERIFY(!menu.isNull());
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
+             menu.convertToFormat(QImage::Format_ARGB32));
 }
 
 BRIMVALE_UI_TEST_MAIN(TestApplication)

@@ -12,6 +12,8 @@ class TestResources : public QObject {
 private slots:
     void skinBitmaps_data();
     void skinBitmaps();
+    void skinTabSitsInsideItsFrame_data();
+    void skinTabSitsInsideItsFrame();
     void pictures_data();
     void pictures();
     void unknownResourceFails();
@@ -43,6 +45,30 @@ void TestResources::skinBitmaps()
     QCOMPARE(header.left(2), QByteArray("BM"));
     QCOMPARE(int(quint8(header[28]) | quint8(header[29]) << 8), depth);
     if (depth == 8) QCOMPARE(QImage(file.fileName()).format(), QImage::Format_Indexed8);
+}
+
+void TestResources::skinTabSitsInsideItsFrame_data()
+{
+    // Points of the tab's right and bottom edges, and the band beyond them.
+    QTest::addColumn<QPoint>("tabEdge");
+    QTest::addColumn<QPoint>("beyond");
+    QTest::newRow("right edge") << QPoint(384, 220) << QPoint(385, 220);
+    QTest::newRow("bottom edge") << QPoint(360, 230) << QPoint(360, 231);
+}
+
+void TestResources::skinTabSitsInsideItsFrame()
+{
+    // The tab in the bottom-right corner has its own outline on every side,
+    // and the frame's band runs on between it and the outer bevel, as it
+    // does along the middle of the edges: the tab lies within the frame
+    // rather than running out to the window's edge.
+    QFETCH(QPoint, tabEdge);
+    QFETCH(QPoint, beyond);
+    const QImage skin = ui::resourceBitmap(QStringLiteral("BMP_FOND")).toImage();
+    const QRgb band = skin.pixel(385, 117);
+    QCOMPARE(QColor(skin.pixel(beyond)), QColor(band));
+    QVERIFY2(qGray(skin.pixel(tabEdge)) < qGray(band) / 2,
+             qPrintable(QStringLiteral("%1 at the tab's edge").arg(skin.pixel(tabEdge), 0, 16)));
 }
 
 void TestResources::pictures_data()
