@@ -713,7 +713,7 @@ void TFrmFicheRecettes::FormDestroy()
         // in is out of date, not only the row.
         if (changedElsewhere_)
             DM->readAgain();
-        else
+        else if (!DM->IBDatabase.lost()) // else read again once attached again
             recettes->refresh();
     }
 }

@@ -44,6 +44,10 @@ public:
     bool updateConflict() const;
     // A row that refers to one that another attachment has deleted.
     bool missingReference() const;
+    // The connection to the database went away under an open attachment
+    // (the server stopped or the network failed): the attachment and its
+    // transactions are dead, though their handles are still held.
+    bool connectionLost() const;
 
     // The operating system's error the engine reported: its number (0 when
     // none) or, from a server, its text.

@@ -19,6 +19,19 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
         installTranslator(&qtFrench_);
 }
 
+namespace {
+Application::FailureWords& failureWords()
+{
+    static Application::FailureWords words;
+    return words;
+}
+} // namespace
+
+void Application::setFailureWords(FailureWords words)
+{
+    failureWords() = std::move(words);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     QString text;
@@ -26,6 +39,19 @@ bool Application::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         text = QString::fromUtf8(error.what());
+        std::optional<QString> own;
+        if (const FailureWords words = failureWords()) {
+            try {
+                own = words(error);
+            } catch (const std::exception& e) {
+                own = QString::fromUtf8(e.what());
+            }
+        }
+        if (own && own->isEmpty()) {
+            event->ignore();
+            return false;
+        }
+        if (own) text = *own;
     } catch (...) {
         text = QStringLiteral("Erreur inattendue");
     }
