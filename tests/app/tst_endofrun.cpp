@@ -142,7 +142,11 @@ public:
             QTest::qWait(100);
         return !windowShown(caption);
     }
-    void focus(const QString& id) const { xdo({"windowfocus", id}); }
+    void focus(const QString& id) const
+    {
+        xdo({"windowfocus", id});
+        QTest::qWait(400); // the keys that follow go to it
+    }
     bool windowShown(const QString& caption) const
     {
         return !xdo({"search", "--onlyvisible", "--name",
@@ -368,8 +372,12 @@ private slots:
         const QString main = p.window("Brimvale");
         QVERIFY(!main.isEmpty());
         p.focus(main);
-        p.keys({"alt+f", "q"});
-        const QString quitter = p.window("Quitter l'application");
+        p.keys({"alt+q"});
+        // (the apostrophe, escaped, would be an anchor to xdotool's regex)
+        const QString quitter =
+            p.xdo({"search", "--sync", "--onlyvisible", "--name", "^Quitter l.application$"},
+                  kWindowWait)
+                .section('\n', 0, 0);
         QVERIFY(!quitter.isEmpty());
         p.focus(quitter);
         p.keys({"alt+o"});
