@@ -190,7 +190,7 @@ TFrmFicheRecettes::~TFrmFicheRecettes()
     } catch (const std::exception& e) {
         // Nothing may leave a destructor: the failure is shown instead.
         try {
-            ui::showError(QString::fromUtf8(e.what()));
+            ui::Application::showFailure(e);
         } catch (...) {
         }
     }

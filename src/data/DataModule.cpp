@@ -357,8 +357,8 @@ const QString TDM::kConnectionLost = QStringLiteral(
     "répondra de nouveau, Brimvale s'y reconnectera à votre prochaine action (F5 pour relire "
     "les listes, Ok pour enregistrer la fiche) ; vous pouvez aussi quitter Brimvale.");
 const QString TDM::kServerStillAway = QStringLiteral(
-    "Le serveur de la collection ne répond toujours pas : rien n'a été fait. Réessayez quand il "
-    "répondra de nouveau (F5 pour relire les listes), ou quittez Brimvale.");
+    "Le serveur de la collection ne répond toujours pas. Réessayez quand il répondra de nouveau "
+    "(F5 pour relire les listes, Ok pour enregistrer la fiche), ou quittez Brimvale.");
 
 std::optional<QString> TDM::connectionFailure(const std::exception& failure)
 {

@@ -196,6 +196,36 @@ private slots:
         QVERIFY(dm->IBQUALITE->active() && dm->IBDIFFICULTE->active());
     }
 
+    // Annuler on a card whose Ok failed with the server away closes it; what
+    // it says is the program's own words, never the engine's report.
+    void cancelledWhileTheServerIsAway()
+    {
+        run(path, "update RECETTES set INGREDIENTS = '{\\rtf1 Menthe, rhum}' where IDRECETTE = 1");
+        dm->IBRECETTES->close();
+        dm->IBRECETTES->open();
+        QVERIFY(dm->IBRECETTES->locate("DESCRIPTION", QStringLiteral("Mojito")));
+        auto card = std::make_unique<TFrmFicheRecettes>(nullptr);
+        dm->IBRECETTES->edit();
+        card->show();
+        QVERIFY(QTest::qWaitForWindowActive(card.get()));
+        card->DBDescription->selectAll();
+        typeText(card->DBDescription, "Mojito perdu");
+        server->stop();
+        click(card->BtnOk);
+        click(card->Btnannuler);
+        card.reset();
+        QVERIFY(!dm->IBRECETTES->editing());
+        QVERIFY(!messages().isEmpty());
+        QCOMPARE(messages().first(), TDM::kConnectionLost);
+        for (const QString& text : messages().mid(1))
+            QCOMPARE(text, TDM::kServerStillAway);
+
+        server->start();
+        QVERIFY(dm->readAgain());
+        QCOMPARE(shown(*dm), "Gin,Rhum|Mojito,Zombie");
+        QCOMPARE(stored(path), (QStringList{"Martini", "Mojito", "Zombie"}));
+    }
+
     // A window on the lists while the server is away: F5 tells the loss once,
     // then that the server still does not answer; the lists keep their rows
     // (no empty window, no closed list). With the server back, F5 reads them

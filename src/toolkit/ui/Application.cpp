@@ -32,26 +32,39 @@ void Application::setFailureWords(FailureWords words)
     failureWords() = std::move(words);
 }
 
+namespace {
+// What the standard error box says about a failure; empty when nothing.
+QString failureText(const std::exception& error)
+{
+    std::optional<QString> own;
+    if (const Application::FailureWords words = failureWords()) {
+        try {
+            own = words(error);
+        } catch (const std::exception& e) {
+            own = QString::fromUtf8(e.what());
+        }
+    }
+    return own ? *own : QString::fromUtf8(error.what());
+}
+} // namespace
+
+void Application::showFailure(const std::exception& failure)
+{
+    const QString text = failureText(failure);
+    if (!text.isEmpty()) showError(text);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     QString text;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        text = QString::fromUtf8(error.what());
-        std::optional<QString> own;
-        if (const FailureWords words = failureWords()) {
-            try {
-                own = words(error);
-            } catch (const std::exception& e) {
-                own = QString::fromUtf8(e.what());
-            }
-        }
-        if (own && own->isEmpty()) {
+        text = failureText(error);
+        if (text.isEmpty()) { // nothing to say
             event->ignore();
             return false;
         }
-        if (own) text = *own;
     } catch (...) {
         text = QStringLiteral("Erreur inattendue");
     }

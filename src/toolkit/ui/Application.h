@@ -34,6 +34,9 @@ public:
     // or the text to show instead. One at a time; an empty function removes it.
     using FailureWords = std::function<std::optional<QString>(const std::exception&)>;
     static void setFailureWords(FailureWords words);
+    // Shows a failure caught outside the message loop (a destructor, say) as
+    // notify() shows one that reaches it.
+    static void showFailure(const std::exception& failure);
 
 private:
     QTranslator qtFrench_;
