@@ -471,7 +471,9 @@ void TFrmMain::Configurerlimpression1Click()
 
 void TFrmMain::RafraichirTables()
 {
-    if (!DM->IBTransaction.active()) return;
+    // A lost connection has no transaction to end; the lists keep their rows
+    // until it is made again.
+    if (!DM->IBTransaction.active() || !DM->checkConnection()) return;
     DM->IBTransaction.commit(); // closes every query of the transaction
     DM->IBFAMILLE->open();      // starts a new one
     DM->IBRECETTES->open();

@@ -86,8 +86,10 @@ int main(int argc, char** argv)
     int result = run(app);
 
     // The last commit of the run; a failure here is shown, not lost.
+    // With the connection to a server lost there is nothing to commit: each
+    // change was committed as it was stored.
     try {
-        DM->IBTransaction.commit();
+        if (DM->checkConnection()) DM->IBTransaction.commit();
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
         result = 1;

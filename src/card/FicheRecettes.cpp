@@ -190,7 +190,7 @@ TFrmFicheRecettes::~TFrmFicheRecettes()
     } catch (const std::exception& e) {
         // Nothing may leave a destructor: the failure is shown instead.
         try {
-            ui::showError(QString::fromUtf8(e.what()));
+            ui::Application::showFailure(e);
         } catch (...) {
         }
     }
@@ -713,7 +713,7 @@ void TFrmFicheRecettes::FormDestroy()
         // in is out of date, not only the row.
         if (changedElsewhere_)
             DM->readAgain();
-        else
+        else if (!DM->IBDatabase.lost()) // else read again once attached again
             recettes->refresh();
     }
 }

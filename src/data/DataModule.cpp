@@ -5,6 +5,7 @@
 #include "toolkit/db/Error.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
+#include "toolkit/ui/Application.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -101,6 +102,12 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
 
     // The connection commits an open transaction before it closes.
     IBDatabase.setBeforeDisconnect([this] { IBTransaction.commit(); });
+    IBDatabase.setAfterReconnect([this] { reconnected(); });
+    // A lost connection to a server, wherever it shows, is told in words of
+    // its own and is not the end of the run.
+    ui::Application::setFailureWords([](const std::exception& failure) {
+        return DM ? DM->connectionFailure(failure) : std::nullopt;
+    });
 
     auto* familles = new SharedQuery(owner, somethingStored, beforeChange);
     familles->changedText = QStringLiteral(
@@ -350,15 +357,91 @@ void TDM::familyChosen()
     });
 }
 
+const QString TDM::kConnectionLost = QStringLiteral(
+    "La connexion au serveur de la collection est perdue. Ce qui a été confirmé jusqu'ici est "
+    "enregistré ; ce qui est à l'écran y reste, fiche ouverte comprise. Dès que le serveur "
+    "répondra de nouveau, Brimvale s'y reconnectera à votre prochaine action (F5 pour relire "
+    "les listes, Ok pour enregistrer la fiche) ; vous pouvez aussi quitter Brimvale.");
+const QString TDM::kServerStillAway = QStringLiteral(
+    "Le serveur de la collection ne répond toujours pas. Réessayez quand il répondra de nouveau "
+    "(F5 pour relire les listes, Ok pour enregistrer la fiche), ou quittez Brimvale.");
+
+std::optional<QString> TDM::connectionFailure(const std::exception& failure)
+{
+    const auto* error = dynamic_cast<const db::Error*>(&failure);
+    if (!error) return std::nullopt;
+    const bool alreadyLost = IBDatabase.lost();
+    if (!error->connectionLost() && !(alreadyLost && error->serverUnreachable()))
+        return std::nullopt;
+    if (!alreadyLost && IBDatabase.connected()) {
+        if (IBDatabase.alive()) {
+            // A handle of the connection before the last one failed (a list
+            // not yet read again): the lists are read again, nothing is lost.
+            listsStale_ = true;
+            readAgainWhenFree();
+            return QString();
+        }
+        IBDatabase.markLost();
+    }
+    if (!IBDatabase.lost()) return std::nullopt;
+    if (!lossTold_) {
+        lossTold_ = true;
+        return kConnectionLost;
+    }
+    return kServerStillAway;
+}
+
+bool TDM::checkConnection()
+{
+    if (IBDatabase.connected() && !IBDatabase.alive()) IBDatabase.markLost();
+    return !IBDatabase.lost();
+}
+
+void TDM::reconnected()
+{
+    lossTold_ = false;
+    // Called from inside the action that attached again: the lists are read
+    // again once it is over.
+    listsStale_ = true;
+    readAgainWhenFree();
+}
+
+void TDM::readAgainWhenFree()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (!listsStale_) return;
+        // A row being edited keeps what was typed: the lists wait for it.
+        if (IBFAMILLE->editing() || IBRECETTES->editing()) {
+            QTimer::singleShot(200, this, [this] { readAgainWhenFree(); });
+            return;
+        }
+        readAgain();
+    });
+}
+
+void TDM::reopenAll()
+{
+    // The program keeps the four lists open; after a lost connection some
+    // may have been closed by the failed end of the transaction.
+    for (ds::Query* q : {IBFAMILLE, IBRECETTES, IBQUALITE, IBDIFFICULTE})
+        if (!q->active()) q->open();
+}
+
 bool TDM::readAgain()
 {
-    if (readingAgain_ || !IBDatabase.connected()) return false;
+    if (readingAgain_) return false;
     if (IBFAMILLE->editing() || IBRECETTES->editing()) return false;
+    // A lost connection is attached again first: while the server does not
+    // answer, this fails before any list is touched.
+    if (!checkConnection()) IBDatabase.reconnect();
+    if (!IBDatabase.connected()) return false;
     readingAgain_ = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{readingAgain_};
+    const bool wasStale = listsStale_;
+    listsStale_ = false;
 
     const bool families = IBFAMILLE->active();
     const bool cocktails = IBRECETTES->active();
@@ -378,7 +461,11 @@ bool TDM::readAgain()
 
     // The end of the transaction closes every list; the next one starts
     // with the first list opened and sees everything committed until then.
+    // After a lost connection there is no transaction to end, and the lists
+    // still hold their rows of the connection before.
     IBTransaction.commit();
+    for (ds::Query* q : {IBRECETTES, IBFAMILLE, IBQUALITE, IBDIFFICULTE})
+        q->close();
     IBTransaction.start(IBDatabase);
     bool familyThere = true;
     if (families) {
@@ -395,6 +482,7 @@ bool TDM::readAgain()
     }
     if (qualities) IBQUALITE->open();
     if (difficulties) IBDIFFICULTE->open();
+    if (wasStale) reopenAll();
     if (!familyThere) {
         if (dxMemData->active() && !dxMemData->isEmpty()) {
             if (!dxMemData->editing()) dxMemData->edit();
@@ -433,8 +521,14 @@ TDM::~TDM()
         IBTransaction.commit();
     } catch (...) {
     }
+    // The hooks reach this object, which is going: the members that hold
+    // them must not call them any more.
+    IBDatabase.setAfterReconnect({});
+    IBDatabase.setBeforeDisconnect({});
     try {
         IBDatabase.disconnect();
     } catch (...) {
     }
+    // The transaction (committed, or let go with a lost connection) goes
+    // before the connection, as the members are declared.
 }

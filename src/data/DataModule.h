@@ -12,9 +12,10 @@
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Transaction.h"
 
-#include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <QObject>
 
 // A change that cannot be stored because another person got there first: the
 // row was changed or deleted since this copy read it, or the family a
@@ -60,6 +61,23 @@ public:
     // stand now.
     void setReadAgainOnFamilyChoice(bool on);
 
+    // A collection on a server whose connection went away. A failure that
+    // reached the message loop is given here: when it is the lost
+    // connection, the dead attachment is let go and the text returned says
+    // so and what happens next (the first time), or that the server still
+    // does not answer (later); an empty text when nothing needs saying.
+    // For any other failure: nothing, and nothing changes. The module gives
+    // the application object these words for what reaches the message loop. The lists keep the rows
+    // they show and a row being edited keeps what was typed; the next action that needs the
+    // collection (F5, Ok on a card, another family) attaches again, and the lists are then read
+    // again where they were as soon as no row is being edited.
+    std::optional<QString> connectionFailure(const std::exception& failure);
+    // Asks the server whether the connection still works; a lost one is
+    // let go as connectionFailure does. False when it is lost.
+    bool checkConnection();
+    static const QString kConnectionLost;
+    static const QString kServerStillAway;
+
     // Members in creation order; they go in the reverse order, so the
     // transaction ends before the connection closes.
     db::Attachment IBDatabase;
@@ -92,10 +110,15 @@ signals:
 private:
     class FamilyChoice;
     void familyChosen();
+    void reconnected();
+    void readAgainWhenFree();
+    void reopenAll();
     std::unique_ptr<QObject> components_; // parent of the components above
     std::unique_ptr<FamilyChoice> familyChoice_;
     bool readingAgain_ = false;
     bool readAgainQueued_ = false;
+    bool lossTold_ = false;   // the lost connection has been told
+    bool listsStale_ = false; // attached again; the lists still to read again
 };
 
 // The one instance, created at start-up before any window.

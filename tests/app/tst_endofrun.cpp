@@ -4,6 +4,7 @@
 // whose lock files another process keeps. Each leaves the collection with
 // what was confirmed and nothing half-typed, and the program always ends.
 #include "mkdb/Schema.h"
+#include "support/FirebirdServer.h"
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Client.h"
 #include "toolkit/db/Services.h"
@@ -57,6 +58,14 @@ public:
         if (!QFileInfo::exists(exe_)) QFile::copy(BRIMVALE_EXE, exe_);
     }
     QString collection() const { return folder_ + "/COCKTAILS.GDB"; }
+    // The program's settings name a collection on a server.
+    void useCollection(const QString& path) const
+    {
+        QFile ini(folder_ + "/Brimvale.ini");
+        if (!ini.open(QIODevice::WriteOnly)) return;
+        ini.write(("[Base]\nUtilisateur=sysdba\nMotDePasse=vermouths\nCollection=" + path + "\n")
+                      .toUtf8());
+    }
 
     // No file of the program may be written past this many bytes (as a
     // session's "ulimit -f" sets); 0 for no limit.
@@ -125,6 +134,31 @@ public:
         // shown is not yet ready for keys: give it the time to take the focus
         QTest::qWait(400);
         return id.section('\n', 0, 0);
+    }
+    // Waits until exactly `count` visible windows have this caption.
+    bool windowsShown(const QString& caption, int count) const
+    {
+        for (int i = 0; i < 100; ++i) {
+            const QString ids = xdo({"search", "--onlyvisible", "--name",
+                                     "^" + QRegularExpression::escape(caption) + "$"});
+            if (ids.split('\n', Qt::SkipEmptyParts).size() == count) {
+                QTest::qWait(400);
+                return true;
+            }
+            QTest::qWait(100);
+        }
+        return false;
+    }
+    bool windowGone(const QString& caption) const
+    {
+        for (int i = 0; i < 100 && windowShown(caption); ++i)
+            QTest::qWait(100);
+        return !windowShown(caption);
+    }
+    void focus(const QString& id) const
+    {
+        xdo({"windowfocus", id});
+        QTest::qWait(400); // the keys that follow go to it
     }
     bool windowShown(const QString& caption) const
     {
@@ -521,6 +555,70 @@ private slots:
         QCOMPARE(backupsOf(p.collection()), QStringList());
         QCOMPARE(hiddenIn(p.collection()), QStringList());
         QVERIFY(QFileInfo::exists(pendingMark(p.collection())));
+    // The server of the collection goes while a card is open: Ok tells it in
+    // a box and keeps the card. Then either the server comes back and Ok
+    // stores what was typed, or it stays away and Annuler, Fermer and
+    // Quitter end the run cleanly; either way the program ends with status 0
+    // and without a crash.
+    void lostServerWhileACardIsOpen_data()
+    {
+        QTest::addColumn<bool>("serverBack");
+        QTest::newRow("the server comes back: Ok stores the card") << true;
+        QTest::newRow("the server stays away: the run ends cleanly") << false;
+    }
+    void lostServerWhileACardIsOpen()
+    {
+        QFETCH(bool, serverBack);
+        FirebirdServer server;
+        XServer x;
+        QVERIFY(!x.display().isEmpty());
+        QTemporaryDir folder;
+        Program p(folder.path());
+        const QString path = server.pathOf(p.collection());
+        writeCollection(path);
+        p.useCollection(path);
+        QVERIFY(p.start(x));
+        QVERIFY(confirmThenStartTyping(p));
+
+        server.stop();
+        p.keys({"alt+o"});
+        QVERIFY2(p.windowsShown("Brimvale", 2), "no box about the lost connection");
+        p.keys({"Return"});
+        QVERIFY(p.windowsShown("Brimvale", 1));
+        const QString card = p.window("Fiche Recettes");
+        QVERIFY(!card.isEmpty());
+        p.focus(card);
+        if (serverBack) {
+            server.start();
+            p.keys({"alt+o"});
+        } else {
+            p.keys({"alt+a"});
+        }
+        QVERIFY(p.windowGone("Fiche Recettes"));
+        const QString manage = p.window("Gestion des cocktails");
+        QVERIFY(!manage.isEmpty());
+        p.focus(manage);
+        p.keys({"alt+f"});
+        QVERIFY(p.windowGone("Gestion des cocktails"));
+        const QString main = p.window("Brimvale");
+        QVERIFY(!main.isEmpty());
+        p.focus(main);
+        p.keys({"alt+q"});
+        // (the apostrophe, escaped, would be an anchor to xdotool's regex)
+        const QString quitter =
+            p.xdo({"search", "--sync", "--onlyvisible", "--name", "^Quitter l.application$"},
+                  kWindowWait)
+                .section('\n', 0, 0);
+        QVERIFY(!quitter.isEmpty());
+        p.focus(quitter);
+        p.keys({"alt+o"});
+        QVERIFY2(p.waitForEnd(15000) >= 0, "the program did not end");
+        QVERIFY(!p.crashed());
+        QCOMPARE(p.exitCode(), 0);
+
+        server.start();
+        QCOMPARE(cocktailName(path),
+                 serverBack ? QString("Americano ok brouillon") : QString("Americano ok"));
     }
 
     // Another process keeps the lock files of one collection locked, as a

@@ -121,6 +121,12 @@ FirebirdServer::FirebirdServer()
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardOutputFile(QProcess::nullDevice());
+    start();
+}
+
+void FirebirdServer::start()
+{
+    if (process_.state() != QProcess::NotRunning) return;
     process_.start(QString::fromLatin1(kServerProgram), {});
     if (!process_.waitForStarted(10000)) fail(QStringLiteral("the server did not start"));
     for (int i = 0; i < 200 && !listening(port_); ++i) {
@@ -130,13 +136,22 @@ FirebirdServer::FirebirdServer()
     if (!listening(port_)) fail(QStringLiteral("the server does not listen"));
 }
 
-FirebirdServer::~FirebirdServer()
+void FirebirdServer::stop()
 {
     if (process_.state() == QProcess::NotRunning) return;
     process_.terminate(); // SIGTERM to its own process id
     if (!process_.waitForFinished(10000)) {
         process_.kill();
         process_.waitForFinished(5000);
+    }
+    if (process_.state() != QProcess::NotRunning) fail(QStringLiteral("the server does not stop"));
+}
+
+FirebirdServer::~FirebirdServer()
+{
+    try {
+        stop();
+    } catch (...) {
     }
 }
 

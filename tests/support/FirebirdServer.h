@@ -20,6 +20,12 @@ public:
     FirebirdServer& operator=(const FirebirdServer&) = delete;
 
     int port() const { return port_; }
+
+    // Stops the server (its process, by its id), as a machine that goes away
+    // would for its clients; start() runs it again on the same port, with
+    // the same databases. Both throw std::runtime_error when they fail.
+    void stop();
+    void start();
     // The server's path of a local file, as a client writes it.
     QString pathOf(const QString& file) const;
     // A port where nothing listens (for a server that does not answer).

@@ -106,6 +106,11 @@ void Query::masterChanged()
     DataSet* master = master_ ? master_->dataSet() : nullptr;
     if (!active() || !master || !master->active())
         return;
+    // The rows shown stay until the new ones can be read: a connection
+    // found lost is attached again first, and when that fails the list is
+    // left as it was.
+    if (attachment_ && attachment_->connected() && !attachment_->alive()) attachment_->markLost();
+    ensureTransaction();
     disableControls();
     try {
         close();
@@ -227,8 +232,12 @@ void Query::doClose()
 
 db::Value Query::resolve(const Field& field, const db::Value& stored) const
 {
-    if (!transaction_ || !transaction_->active())
-        throw Error(QStringLiteral("%1 : transaction inactive").arg(objectName()));
+    // After a lost connection the rows stay and their blobs are read through
+    // the connection made again.
+    if (!attachment_ || !transaction_)
+        throw Error(
+            QStringLiteral("%1 : base de données ou transaction non définie").arg(objectName()));
+    if (!transaction_->active()) transaction_->start(*attachment_);
     const QByteArray bytes = attachment_->readBlob(transaction_->handle(), stored.blobId().quad);
     if (bytes.isEmpty())
         return {};

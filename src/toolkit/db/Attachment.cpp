@@ -17,12 +17,10 @@ namespace db {
 
 Attachment::~Attachment()
 {
-    try {
-        disconnect();
-    } catch (...) {
-        // a destructor never lets an error out; the engine has already
-        // released the file when detaching fails this late
-    }
+    // The same steps as at the end of the process: the transactions still
+    // registered are alive (a transaction unregisters itself whatever its
+    // end), and nothing above this layer is called.
+    closeAtExit();
 }
 
 namespace {
@@ -113,22 +111,68 @@ void Attachment::connect(const QString& path, const QString& user, const QString
     if (pending->error) std::rethrow_exception(pending->error);
     handle_ = pending->result;
     path_ = path;
+    user_ = user;
+    password_ = password;
+    wait_ = wait;
+    lost_ = false;
     ++generation_;
     client.attached(this);
 }
 
-void Attachment::disconnect()
+void Attachment::markLost() noexcept
 {
     if (!handle_) return;
+    lost_ = true;
+    for (Transaction* t : QList<Transaction*>(transactions_))
+        t->abandon();
+    Firebird::IAttachment* h = handle_;
+    handle_ = nullptr;
+    ++generation_;
+    Client::instance().detached(this);
+    // The engine cannot reach the other end any more; only the client's
+    // side of the attachment is released.
+    h->release();
+}
+
+void Attachment::reconnect()
+{
+    if (handle_) return;
+    connect(path_, user_, password_, wait_);
+    if (afterReconnect_) afterReconnect_();
+}
+
+bool Attachment::alive() const noexcept
+{
+    if (!handle_) return false;
+    try {
+        Status status;
+        status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->ping(st); });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void Attachment::disconnect()
+{
+    if (!handle_) {
+        lost_ = false; // let go on purpose: nothing to attach again
+        return;
+    }
     if (beforeDisconnect_) beforeDisconnect_();
+    if (!handle_) return; // the hook found the connection lost
     Status status;
     Firebird::IAttachment* h = handle_;
     handle_ = nullptr;
+    lost_ = false;
     ++generation_;
     Client::instance().detached(this);
     try {
         status.run([&](Firebird::ThrowStatusWrapper* st) { h->detach(st); });
     } catch (...) {
+        // Whatever is still open on it goes with it.
+        for (Transaction* t : QList<Transaction*>(transactions_))
+            t->abandon();
         h->release();
         throw;
     }

@@ -18,7 +18,10 @@ class Transaction;
 class Attachment {
 public:
     Attachment() = default;
-    ~Attachment(); // detaches; never throws
+    // Commits the transactions still open on it and detaches; never throws.
+    // The hook of setBeforeDisconnect is not called: its owner may already be
+    // partly gone.
+    ~Attachment();
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 
@@ -39,6 +42,22 @@ public:
     void forget();
     bool connected() const { return handle_ != nullptr; }
     const QString& path() const { return path_; }
+
+    // The connection went away under this attachment (a server that stopped,
+    // a network that failed). Its transactions are let go without being
+    // ended through the engine and without telling their listeners (the rows
+    // read so far stay where they are), and the attachment is let go. Never
+    // throws; nothing happens when it is not connected.
+    void markLost() noexcept;
+    // Marked lost and not connected again since.
+    bool lost() const { return lost_; }
+    // Attaches again with what connect() was last given; on success the hook
+    // of setAfterReconnect runs. Throws as connect() does.
+    void reconnect();
+    // Asks the engine whether the connection still works.
+    bool alive() const noexcept;
+    // Called after reconnect() has attached again.
+    void setAfterReconnect(std::function<void()> fn) { afterReconnect_ = std::move(fn); }
 
     Firebird::IAttachment* handle() const { return handle_; }
 
@@ -61,8 +80,12 @@ private:
     friend class Transaction;
     Firebird::IAttachment* handle_ = nullptr;
     QString path_;
+    QString user_, password_;
+    std::chrono::milliseconds wait_ = kDefaultWait;
     quint64 generation_ = 0;
+    bool lost_ = false;
     std::function<void()> beforeDisconnect_;
+    std::function<void()> afterReconnect_;
     QList<Transaction*> transactions_; // started on it and not ended
 };
 

@@ -65,6 +65,12 @@ bool Error::serverUnreachable() const
            has(isc_net_lookup_err);
 }
 
+bool Error::connectionLost() const
+{
+    return has(isc_network_error) || has(isc_net_read_err) || has(isc_net_write_err) ||
+           has(isc_conn_lost) || has(isc_att_shutdown) || has(isc_shutdown);
+}
+
 bool Error::loginRefused() const
 {
     // isc_login_error: the server's answer when it will not say more than

@@ -53,6 +53,10 @@ public:
     bool engineUnavailable() const;
     // The user may not read or change a table (the server's rights).
     bool rightsRefused() const;
+    // The connection to the database went away under an open attachment
+    // (the server stopped or the network failed): the attachment and its
+    // transactions are dead, though their handles are still held.
+    bool connectionLost() const;
 
     // The operating system's error the engine reported: its number (0 when
     // none) or, from a server, its text.

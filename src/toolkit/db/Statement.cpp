@@ -500,6 +500,12 @@ bool Statement::fetch()
     }
     if (!cursor_)
         return false;
+    // A cursor of a connection that has gone since has no more rows to give:
+    // what was read from it stays, and nothing more comes.
+    if (preparedFor_ != attachment_.generation()) {
+        close();
+        return false;
+    }
     Status status;
     const int r = status.run([&](Firebird::ThrowStatusWrapper* st) {
         return cursor_->fetchNext(st, outBuffer_.data());
@@ -619,6 +625,13 @@ void Statement::close()
         return;
     Firebird::IResultSet* c = cursor_;
     cursor_ = nullptr;
+    // The cursor of an attachment that has gone (a lost connection) is only
+    // let go: the engine cannot close it, and the client library may wait
+    // without end when asked to.
+    if (preparedFor_ != attachment_.generation()) {
+        c->release();
+        return;
+    }
     Status status;
     try {
         status.run([&](Firebird::ThrowStatusWrapper* st) { c->close(st); });

@@ -15,14 +15,27 @@ Transaction::~Transaction()
     try {
         commit();
     } catch (...) {
-        // never out of a destructor; an uncommitted transaction is rolled
-        // back by the engine when the attachment goes
+        // never out of a destructor
     }
+    if (handle_) {
+        // Not committed: what it did is undone, here or by the engine when
+        // the attachment goes.
+        try {
+            Status status;
+            status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->rollback(st); });
+            ended();
+        } catch (...) {
+            abandon();
+        }
+    }
+    // Here the handle is gone, and with it the place in the attachment's
+    // list: the attachment never holds on to a transaction that is gone.
 }
 
 void Transaction::start(Attachment& attachment)
 {
     if (handle_) throw Error(QStringLiteral("Une transaction est déjà en cours.").toStdString());
+    if (!attachment.connected() && attachment.lost()) attachment.reconnect();
     if (!attachment.connected())
         throw Error(QStringLiteral("Aucune collection n'est ouverte.").toStdString());
     Client& client = Client::instance();
@@ -69,7 +82,12 @@ void Transaction::commit()
         rollbackRetaining();
     notifyEnd();
     Status status;
-    status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
+    try {
+        status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
+    } catch (const Error& e) {
+        if (e.connectionLost() && attachment_) attachment_->markLost();
+        throw;
+    }
     ended();
 }
 
@@ -133,9 +151,20 @@ void Transaction::commitAtExit() noexcept
         Status status;
         status.run([&](Firebird::ThrowStatusWrapper* st) { handle_->commit(st); });
     } catch (...) {
-        // the engine rolls back what it cannot commit when the attachment goes
+        // the engine rolls back what it cannot commit when the attachment
+        // goes; the client's side of the handle is let go here
+        abandon();
+        return;
     }
     ended();
+}
+
+void Transaction::abandon() noexcept
+{
+    if (!handle_) return;
+    Firebird::ITransaction* h = handle_;
+    ended();
+    h->release();
 }
 
 int Transaction::addEndListener(Listener fn)

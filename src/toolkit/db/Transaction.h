@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <firebird/Interface.h>
 #include <functional>
+#include <QList>
 
 namespace db {
 
@@ -14,11 +14,17 @@ class Attachment;
 class Transaction {
 public:
     Transaction() = default;
-    ~Transaction(); // commits an open transaction; never throws
+    // Commits an open transaction, else rolls it back, else lets it go; in
+    // every case it leaves its attachment's list. Never throws.
+    ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // Starts on the attachment; one whose connection was lost is attached
+    // again first (Attachment::reconnect).
     void start(Attachment& attachment);
+    // When the commit fails because the connection is lost, the attachment
+    // is marked lost (the transaction ends with it) before the error goes on.
     void commit();
     // Makes everything done so far permanent and goes on in the same
     // transaction: open cursors keep their rows and their place. The snapshot
@@ -55,6 +61,9 @@ private:
     friend class Attachment;
     // Commits without telling the listeners (the end of the process).
     void commitAtExit() noexcept;
+    // Lets the handle go without the engine and without the listeners: the
+    // connection under it is gone, or the attachment itself goes.
+    void abandon() noexcept;
     void ended();
     void notifyEnd();
     void run(const QByteArray& sql);

@@ -24,13 +24,52 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
         installTranslator(&qtFrench_);
 }
 
+namespace {
+Application::FailureWords& failureWords()
+{
+    static Application::FailureWords words;
+    return words;
+}
+} // namespace
+
+void Application::setFailureWords(FailureWords words)
+{
+    failureWords() = std::move(words);
+}
+
+namespace {
+// What the standard error box says about a failure; empty when nothing.
+QString failureText(const std::exception& error)
+{
+    std::optional<QString> own;
+    if (const Application::FailureWords words = failureWords()) {
+        try {
+            own = words(error);
+        } catch (const std::exception& e) {
+            own = QString::fromUtf8(e.what());
+        }
+    }
+    return own ? *own : QString::fromUtf8(error.what());
+}
+} // namespace
+
+void Application::showFailure(const std::exception& failure)
+{
+    const QString text = failureText(failure);
+    if (!text.isEmpty()) showError(text);
+}
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     QString text;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        text = QString::fromUtf8(error.what());
+        text = failureText(error);
+        if (text.isEmpty()) { // nothing to say
+            event->ignore();
+            return false;
+        }
     } catch (...) {
         text = QStringLiteral("Erreur inattendue");
     }

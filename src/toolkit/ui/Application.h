@@ -3,6 +3,10 @@
 // nested modal loops too, and the program goes on.
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <optional>
+
 #include <QApplication>
 #include <QTranslator>
 
@@ -25,6 +29,16 @@ public:
     // Puts the program's files in another folder (tests); an empty path
     // goes back to the executable's folder.
     static void setProgramFolder(const QString& folder);
+
+    // Gives a failure that reached the message loop its own words: the
+    // function returns nothing for a failure it does not know (the standard
+    // error box shows its text), an empty text for one that needs no word,
+    // or the text to show instead. One at a time; an empty function removes it.
+    using FailureWords = std::function<std::optional<QString>(const std::exception&)>;
+    static void setFailureWords(FailureWords words);
+    // Shows a failure caught outside the message loop (a destructor, say) as
+    // notify() shows one that reaches it.
+    static void showFailure(const std::exception& failure);
 
 private:
     QTranslator qtFrench_;

@@ -1,5 +1,6 @@
 // The Firebird client layer on real database files: attaching, bad files,
 // text in Windows-1252, blobs, generators, and what a second attachment sees.
+#include "mkdb/Schema.h"
 #include "support/FirebirdServer.h"
 #include "support/SmallDisk.h"
 #include "support/TempDatabase.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -201,8 +203,8 @@ private slots:
             QFile::setPermissions(tmp.dir(), QFile::ReadOwner | QFile::WriteOwner |
                                                  QFile::ExeOwner | QFile::ReadOther |
                                                  QFile::ExeOther);
-            probe.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", DB_PROBE,
-                                    tmp.path()});
+            probe.start("setpriv",
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", DB_PROBE, tmp.path()});
         } else {
             probe.start(DB_PROBE, {tmp.path()});
         }
@@ -431,6 +433,69 @@ private slots:
         QVERIFY2(said.contains(QFileInfo(path).fileName()) &&
                      said.contains("n'a pas pu être écrit") && said.contains(cause),
                  qPrintable(err));
+    // An attachment that goes before a transaction still open on it commits
+    // that transaction first; the transaction, gone later, does not reach
+    // the attachment any more.
+    void attachmentGoesBeforeItsTransaction()
+    {
+        TempDatabase tmp;
+        db::Transaction t;
+        {
+            db::Attachment a;
+            attach(a, tmp.path());
+            t.start(a);
+            exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Rhum')");
+        }
+        QVERIFY(!t.active());
+        db::Attachment b;
+        attach(b, tmp.path());
+        db::Transaction tb;
+        tb.start(b);
+        QCOMPARE(column(b, tb, "select FAMILLE from FAMILLE").value(0).toString(), "Rhum");
+    }
+
+    // The server goes away under an attachment: the failed commit leaves the
+    // attachment lost and the transaction ended; once the server is back,
+    // starting a transaction attaches again, and what was committed before
+    // is there.
+    void lostServerAndBack()
+    {
+        FirebirdServer server;
+        QTemporaryDir folder;
+        const QString path = server.pathOf(folder.filePath("COCKTAILS.GDB"));
+        mkdb::createDatabase(path, TempDatabase::user(), TempDatabase::password());
+        db::Attachment a;
+        attach(a, path);
+        db::Transaction t;
+        t.start(a);
+        exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Rhum')");
+        t.commitRetaining();
+        exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (2, 'Gin')");
+        const quint64 before = a.generation();
+
+        server.stop();
+        try {
+            t.commit();
+            QFAIL("the commit went through a stopped server");
+        } catch (const db::Error& e) {
+            QVERIFY2(e.connectionLost(), e.what());
+        }
+        QVERIFY(!t.active());
+        QVERIFY(a.lost());
+        QVERIFY(!a.connected());
+        QVERIFY(a.generation() != before);
+        // while the server is away, a new transaction fails and stays lost
+        QVERIFY_THROWS_EXCEPTION(db::Error, t.start(a));
+        QVERIFY(a.lost());
+
+        server.start();
+        t.start(a);
+        QVERIFY(a.connected() && !a.lost());
+        QCOMPARE(column(a, t, "select FAMILLE from FAMILLE order by FAMILLE").size(), 1);
+        exec(a, t, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (3, 'Whisky')");
+        t.commit();
+        a.disconnect();
+        QVERIFY(!a.lost());
     }
 };
 
