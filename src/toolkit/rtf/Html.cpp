@@ -110,9 +110,18 @@ QString withStyle(QString attributes, const QString& declaration)
 
 // What Qt's importer reads differently from a browser, said in terms it
 // reads as a browser does: <font size> in points (1 to 7 are 7.5, 10, 12,
-// 13.5, 18, 24 and 36 points; 3 is the normal size), <ol start>.
-QString asBrowserShows(const QString& html)
+// 13.5, 18, 24 and 36 points; 3 is the normal size), <ol start>; control
+// characters dropped.
+QString asBrowserShows(QString html)
 {
+    // Control characters show nothing in a browser, and a stored text
+    // cannot hold them (nor the object and structure marks of a document):
+    // they go, so that the editor shows what is stored.
+    html.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F || u == 0xFFFC ||
+               u == 0xFDD0 || u == 0xFDD1 || u == 0x2029;
+    });
     static const QRegularExpression tag(QStringLiteral("<(font|ol)\\b([^>]*)>"),
                                         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression size(

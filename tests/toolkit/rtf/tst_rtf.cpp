@@ -177,6 +177,8 @@ private slots:
     void writesListTableForOtherReaders_data();
     void writesListTableForOtherReaders();
     void otherProgramsReadTheLists();
+    void pastedControlCharactersAreDropped_data();
+    void pastedControlCharactersAreDropped();
     void keepsTheDocumentDefaultFont_data();
     void keepsTheDocumentDefaultFont();
     void picturesKeptSmall_data();
@@ -706,6 +708,31 @@ void TestRtf::otherProgramsReadTheLists()
             if (html != closed) QCOMPARE(html, cases[size_t(i)].pandoc);
         }
     }
+}
+
+void TestRtf::pastedControlCharactersAreDropped_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nul") << QString::fromUtf16(u"<p>Un\u0000\u0000 mot</p>", 15) << "Un mot";
+    QTest::newRow("controls") << QString::fromUtf16(u"<b>a\u0001b\u001Fc\u007F</b>d") << "abcd";
+    QTest::newRow("object mark without a picture") << QString::fromUtf16(u"x\uFFFCy") << "xy";
+    QTest::newRow("tab kept") << QString::fromUtf16(u"<pre>a\tb</pre>") << "a\tb";
+}
+
+// A page's control characters show nothing in a browser and cannot be
+// stored: they go at the paste, so that what shows is what is stored (the
+// HTML fuzz target found them).
+void TestRtf::pastedControlCharactersAreDropped()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    rtf::readHtml(html, doc);
+    QCOMPARE(doc.toPlainText(), text);
+    QTextDocument back;
+    rtf::read(rtf::write(doc), back);
+    QCOMPARE(back.toPlainText(), text);
 }
 
 void TestRtf::keepsTheDocumentDefaultFont_data()
