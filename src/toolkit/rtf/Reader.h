@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextListFormat>
 #include <vector>
 
@@ -169,10 +171,12 @@ private:
     bool inCell_ = false;       // the cursor stands in that cell
     bool rowDone_ = false;      // \row seen: more content in a table opens a row
     std::vector<int> rowCells_; // right edges of the cells of \trowd, in twips
-    QTextList* lastList_ = nullptr;
+    // A list's object goes when its last item leaves it (a paragraph whose
+    // attributes are given again): these follow it.
+    QPointer<QTextList> lastList_;
     int lastListKey_ = 0;
     int lastPnGroup_ = 0;
-    QHash<int, QTextList*> wordLists_;
+    QHash<int, QPointer<QTextList>> wordLists_;
 };
 
 } // namespace rtf
