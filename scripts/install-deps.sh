@@ -30,7 +30,10 @@ libjpeg62-turbo libwmf-0.2-7 fonts-urw-base35
 fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 xdg-utils x11-utils libfile-mimeinfo-perl libx11-protocol-perl libnet-dbus-perl"
 TESTING="firebird3.0-server libjpeg-turbo-progs xvfb xauth xdotool imagemagick poppler-utils
-desktop-file-utils appstream"
+desktop-file-utils appstream
+libreoffice-writer-nogui pandoc"
+# libreoffice-writer-nogui and pandoc: the rich-text tests check that other
+# programs read the lists the program stores (soffice --convert-to, pandoc -f rtf).
 PACKAGES="$BUILD $RUNTIME $TESTING"
 if [ "${1:-}" = "fuzz" ]; then
     PACKAGES="$PACKAGES clang libclang-rt-14-dev"

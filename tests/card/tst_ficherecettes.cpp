@@ -909,6 +909,14 @@ private slots:
                               << QString::fromUtf8("Tonic\nGlaçon");
         QTest::newRow("text without extension") << "LISEZMOI" << QByteArray("Tonic") << "text"
                                                 << "Tonic";
+        // A page goes through the importer pasted HTML goes through: its
+        // text and its picture, never its source.
+        QTest::newRow("HTML page")
+            << "mojito.html"
+            << QByteArray("<!DOCTYPE html><html><body><h1>Mojito</h1><p>Menthe <img src=\""
+                          "data:image/png;base64,") +
+                   png.toBase64() + "\"></p></body></html>"
+            << "text" << QStringLiteral("Mojito\nMenthe \uFFFC");
         QTest::newRow("JPEG") << "citron.jpg" << jpeg << "picture" << before;
         QTest::newRow("JPEG, upper-case extension") << "CITRON.JPEG" << jpeg << "picture" << before;
         QTest::newRow("bitmap") << "citron.bmp" << picture::bmp::write(image) << "picture"

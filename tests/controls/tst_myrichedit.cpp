@@ -600,17 +600,51 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("pictures");
-    QTest::addColumn<int>("cells"); // paragraphs in a table's cells
+    QTest::addColumn<int>("cells");        // paragraphs in a table's cells
+    QTest::addColumn<QStringList>("seen"); // patterns some shown item matches, in order
     QTest::newRow("HTML from a browser, pasted") << "paste"
                                                  << "text/html"
-                                                 << "browser.html" << 1 << 4;
-    QTest::newRow("LibreOffice RTF, pasted") << "paste"
-                                             << "text/rtf"
-                                             << "libreoffice-pictures.rtf" << 2 << 4;
+                                                 << "browser.html" << 1 << 4 << QStringList();
+    QTest::newRow("LibreOffice RTF, pasted")
+        << "paste"
+        << "text/rtf"
+        << "libreoffice-pictures.rtf" << 2 << 4 << QStringList();
     QTest::newRow("word processor RTF, opened")
-        << "open" << QString() << "word-pictures.rtf" << 3 << 0;
-    QTest::newRow("Word RTF with a table, opened") << "open" << QString() << "word.rtf" << 0 << 2;
-    QTest::newRow("rich edit RTF, opened") << "open" << QString() << "richedit.rtf" << 0 << 0;
+        << "open" << QString() << "word-pictures.rtf" << 3 << 0 << QStringList();
+    QTest::newRow("Word RTF with a table, opened")
+        << "open" << QString() << "word.rtf" << 0 << 2 << QStringList();
+    QTest::newRow("rich edit RTF, opened")
+        << "open" << QString() << "richedit.rtf" << 0 << 0 << QStringList();
+    // Lists from 3, lettered, nested; the document's default font; weights
+    // and <font size> as a browser shows them.
+    QTest::newRow("LibreOffice lists, pasted")
+        << "paste"
+        << "text/rtf"
+        << "libreoffice-lists.rtf" << 0 << 0
+        << QStringList{"run Liberation Serif .*\"Préparation",
+                       "number=3\\.$",
+                       "number=4\\.$",
+                       "number=c\\.$",
+                       "number=d\\.$",
+                       "number=1\\.$"};
+    QTest::newRow("browser lists and sizes, pasted")
+        << "paste"
+        << "text/html"
+        << "browser-lists.html" << 0 << 0
+        << QStringList{"pt b0 .*\"Un \"$",      "pt b1 .*\"classique\"$",
+                       " 7pt b0 .*\"petit\"$",  " 12pt b0 .*\"normal\"$",
+                       " 18pt b0 .*\"grand\"$", " 36pt b0 .*\"énorme\"$",
+                       "number=3\\.$",          "number=4\\.$",
+                       "number=c\\.$",          "number=d\\.$"};
+    QTest::newRow("HTML page, opened")
+        << "open" << QString() << "browser-lists.html" << 0 << 0
+        << QStringList{"pt b0 .*\"Un \"$",      "pt b1 .*\"classique\"$",
+                       " 7pt b0 .*\"petit\"$",  " 12pt b0 .*\"normal\"$",
+                       " 18pt b0 .*\"grand\"$", " 36pt b0 .*\"énorme\"$",
+                       "number=3\\.$",          "number=4\\.$",
+                       "number=c\\.$",          "number=d\\.$"};
+    QTest::newRow("HTML page with a picture, opened")
+        << "open" << QString() << "browser.html" << 1 << 4 << QStringList();
 }
 
 // What the editor shows after the paste or the opening is what Ok stores
@@ -622,6 +656,7 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring()
     QFETCH(QString, fixture);
     QFETCH(int, pictures);
     QFETCH(int, cells);
+    QFETCH(QStringList, seen);
     Card c;
     c.focus(c.ingredients);
     c.recettes().edit(); // as the card window opens the row
@@ -646,6 +681,15 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring()
     }
     const QStringList before = shown(*c.ingredients);
     QCOMPARE(rtf::imageCount(*c.ingredients->document()), pictures);
+    qsizetype from = 0;
+    for (const QString& pattern : seen) {
+        const QRegularExpression expression(pattern);
+        while (from < before.size() && !expression.match(before[from]).hasMatch())
+            ++from;
+        QVERIFY2(from < before.size(), qPrintable(pattern + "\n" + before.join(u'\n')));
+        ++from;
+    }
+    QVERIFY(!c.ingredients->toPlainText().contains(u'<')); // never the page's source
     QCOMPARE(int(before.filter(QRegularExpression("^cell ")).size()), cells);
 
     c.recettes().post();

@@ -15,11 +15,15 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -61,6 +65,20 @@ QString decodePlainText(QByteArray bytes)
                c.unicode() == 0xFFFC;
     });
     return text;
+}
+
+// A page saved by a browser or an office program: by its name, or by its
+// first tag when the name says nothing.
+bool isHtmlFile(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.startsWith("{\\rtf")) return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm") ||
+        suffix == QLatin1String("xhtml"))
+        return true;
+    QByteArray head = bytes.left(512).trimmed().toLower();
+    if (head.startsWith("\xEF\xBB\xBF")) head = head.mid(3).trimmed();
+    return head.startsWith("<!doctype html") || head.startsWith("<html");
 }
 
 } // namespace
@@ -435,6 +453,23 @@ void RichEdit::keyPressEvent(QKeyEvent* event)
     QTextEdit::keyPressEvent(event);
 }
 
+void RichEdit::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    QTextDocument* doc = document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    // Where QTextEdit puts the document in the viewport.
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QRectF dirty = event->rect();
+    QPainter painter(viewport());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (!rtf::ownItemNumber(block)) continue;
+        const QRectF box = layout->blockBoundingRect(block).translated(offset);
+        if (box.bottom() < dirty.top() || box.top() > dirty.bottom()) continue;
+        rtf::drawItemNumber(painter, block, box.topLeft(), palette().color(QPalette::Text));
+    }
+}
+
 bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
 {
     for (const char* type : kRtfMimeTypes)
@@ -578,6 +613,12 @@ void RichEdit::loadFromFile(const QString& path)
                 .toStdString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw StreamError("Failed to Load Stream");
+    // A page goes through the importer pasted HTML goes through, not in as
+    // its source text.
+    if (!plainTextStreaming_ && isHtmlFile(path, bytes)) {
+        replaceContent([&] { rtf::readHtmlFile(bytes, path, *document()); });
+        return;
+    }
     loadFromBytes(bytes);
 }
 

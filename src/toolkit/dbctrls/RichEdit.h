@@ -120,6 +120,7 @@ public:
     // writes RTF (plain text with plain-text streaming). Files: FileError
     // when one cannot be opened or created, StreamError "Failed to Load
     // Stream" or "Failed to Save Stream" when reading or writing fails.
+    // An HTML file is read as pasted HTML is (rtf::readHtmlFile).
     void loadFromBytes(const QByteArray& bytes);
     // The same, as one step of the undo history: undo brings back the
     // content it replaced, where loadFromBytes starts a new history.
@@ -155,6 +156,8 @@ protected:
     virtual void prepareEdit() {}
 
     void keyPressEvent(QKeyEvent* event) override;
+    // Draws the numbers Qt's layout leaves out (rtf::markListStarts).
+    void paintEvent(QPaintEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;

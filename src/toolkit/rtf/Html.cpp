@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -88,6 +89,77 @@ double defaultPoints(const QTextDocument& document)
     return font.pointSizeF() > 0 ? font.pointSizeF() : std::max(font.pixelSize(), 1) * 0.75;
 }
 
+// A list's first number travels through Qt's importer in its prefix, which
+// the importer keeps and the list format holds; listIndentsInParagraphs
+// takes it out again.
+const QLatin1String kStartMark("brimvale-start=");
+
+// Adds a declaration to the style attribute of the tag whose attributes are
+// `attributes`, making one when it has none.
+QString withStyle(QString attributes, const QString& declaration)
+{
+    static const QRegularExpression style(QStringLiteral("(?:^|\\s)style\\s*=\\s*([\"'])"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = style.match(attributes);
+    if (m.hasMatch())
+        attributes.insert(m.capturedEnd(), declaration + u';');
+    else
+        attributes += QStringLiteral(" style=\"%1\"").arg(declaration);
+    return attributes;
+}
+
+// What Qt's importer reads differently from a browser, said in terms it
+// reads as a browser does: <font size> in points (1 to 7 are 7.5, 10, 12,
+// 13.5, 18, 24 and 36 points; 3 is the normal size), <ol start>; control
+// characters dropped.
+QString asBrowserShows(QString html)
+{
+    // Control characters show nothing in a browser, and a stored text
+    // cannot hold them (nor the object and structure marks of a document):
+    // they go, so that the editor shows what is stored.
+    html.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0x7F || u == 0xFFFC ||
+               u == 0xFDD0 || u == 0xFDD1 || u == 0x2029;
+    });
+    static const QRegularExpression tag(QStringLiteral("<(font|ol)\\b([^>]*)>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression size(
+        QStringLiteral("(?:^|\\s)size\\s*=\\s*[\"']?\\s*([+-]?)([0-9]+)[^\"'\\s>]*[\"']?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression start(
+        QStringLiteral("(?:^|\\s)start\\s*=\\s*[\"']?\\s*(-?[0-9]{1,6})[^\"'\\s>]*[\"']?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static constexpr double kPoints[] = {7.5, 10, 12, 13.5, 18, 24, 36};
+    QString out;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& m : tag.globalMatch(html)) {
+        QString attributes = m.captured(2);
+        const bool font = m.captured(1).compare(QLatin1String("font"), Qt::CaseInsensitive) == 0;
+        const QRegularExpressionMatch found = (font ? size : start).match(attributes);
+        if (!found.hasMatch()) continue;
+        attributes.remove(found.capturedStart(), found.capturedLength());
+        if (font) {
+            int n = std::min(found.captured(2).toInt(), 7);
+            if (found.captured(1) == u'+') n = 3 + n;
+            if (found.captured(1) == u'-') n = 3 - n;
+            n = std::clamp(n, 1, 7);
+            attributes =
+                withStyle(attributes, QStringLiteral("font-size:%1pt").arg(kPoints[n - 1]));
+        } else {
+            attributes = withStyle(attributes, QStringLiteral("-qt-list-number-prefix:'%1%2'")
+                                                   .arg(kStartMark)
+                                                   .arg(found.captured(1).toInt()));
+        }
+        out += QStringView(html).mid(last, m.capturedStart() - last);
+        out += u'<' + m.captured(1) + attributes + u'>';
+        last = m.capturedEnd();
+    }
+    if (last == 0) return html;
+    out += QStringView(html).mid(last);
+    return out;
+}
+
 // Qt's importer ignores sizes relative to the parent's (em, rem, per cent):
 // they are taken relative to the default font, which is right for the
 // headings and spans a browser writes them on.
@@ -128,6 +200,22 @@ bool toPoints(QTextCharFormat& format)
     return true;
 }
 
+// Text a page leaves at the normal weight shows so in a browser, whatever
+// the editor's own font: the weight is said.
+bool weightSaid(QTextCharFormat& format)
+{
+    if (format.hasProperty(QTextFormat::FontWeight) || format.isImageFormat()) return false;
+    format.setFontWeight(QFont::Normal);
+    return true;
+}
+
+bool asPage(QTextCharFormat& format)
+{
+    const bool size = toPoints(format);
+    const bool weight = weightSaid(format);
+    return size || weight;
+}
+
 void sizesInPoints(QTextDocument& part)
 {
     struct Change {
@@ -138,10 +226,10 @@ void sizesInPoints(QTextDocument& part)
     for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
         // The paragraph mark's format gives an empty line its height.
         QTextCharFormat mark = block.charFormat();
-        if (toPoints(mark)) marks.push_back({block.position(), block.position(), mark});
+        if (asPage(mark)) marks.push_back({block.position(), block.position(), mark});
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextCharFormat format = it.fragment().charFormat();
-            if (toPoints(format))
+            if (asPage(format))
                 runs.push_back({it.fragment().position(),
                                 it.fragment().position() + it.fragment().length(), format});
         }
@@ -167,6 +255,13 @@ void listIndentsInParagraphs(QTextDocument& part)
     QTextCursor cursor(&part);
     for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
         QTextList* list = block.textList();
+        if (list && list->format().numberPrefix().startsWith(kStartMark)) {
+            QTextListFormat format = list->format();
+            const int start = format.numberPrefix().mid(kStartMark.size()).toInt();
+            format.clearProperty(QTextFormat::ListNumberPrefix);
+            if (start != 1) format.setProperty(kListStart, start);
+            list->setFormat(format);
+        }
         if (!list || list->format().indent() <= 0) continue;
         const int levels = pixelsToTwips(list->format().indent() * part.indentWidth());
         QTextBlockFormat format = block.blockFormat();
@@ -212,10 +307,24 @@ void tableWidthsFixed(QTextDocument& part)
                 const QRectF box = layout->blockBoundingRect(first);
                 width = std::max(width, box.width());
             }
+            // A column's width takes in the cell's padding and borders, at
+            // least those of the table read back once stored (3 pixels of
+            // padding, borders of 1); one pixel more keeps a rounding from
+            // wrapping the widest line.
             const QTextTableFormat format = table->format();
+            const double padding = std::max(format.cellPadding(), 3.0);
+            const double border = std::max(format.border(), 1.0);
             columns << QTextLength(QTextLength::FixedLength,
-                                   std::round(width + 2 * format.cellPadding()));
+                                   std::ceil(width + 2 * (padding + border)) + 1);
         }
+        // Within the text's width, the columns sharing it as their content does.
+        double total = 0;
+        for (const QTextLength& column : columns)
+            total += column.rawValue();
+        if (total > kTextWidth)
+            for (QTextLength& column : columns)
+                column = QTextLength(QTextLength::FixedLength,
+                                     std::floor(column.rawValue() * kTextWidth / total));
         widths.push_back(columns);
     }
     for (size_t i = 0; i < tables.size(); ++i) {
@@ -238,8 +347,8 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
     SealedDocument part;
     part.setUndoRedoEnabled(false);
     part.setDefaultFont(document.defaultFont());
-    QTextCursor(&part).insertFragment(
-        QTextDocumentFragment::fromHtml(absoluteSizes(html, defaultPoints(part)), &part));
+    QTextCursor(&part).insertFragment(QTextDocumentFragment::fromHtml(
+        absoluteSizes(asBrowserShows(html), defaultPoints(part)), &part));
     sizesInPoints(part);
     listIndentsInParagraphs(part);
     tableWidthsFixed(part);
@@ -302,7 +411,34 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
     document.clear();
     copyImages(part, document);
     QTextCursor(&document).insertFragment(QTextDocumentFragment(&part));
+    markListStarts(document);
     document.setUndoRedoEnabled(undo);
+}
+
+void readHtmlFile(const QByteArray& bytes, const QString& path, QTextDocument& document)
+{
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
+    QString html = decoder.decode(bytes);
+    // Pictures named relative to the file are its neighbours.
+    static const QRegularExpression source(
+        QStringLiteral("(<img\\b[^>]*\\bsrc\\s*=\\s*)([\"'])([^\"'>]*)\\2"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QUrl base = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    QString out;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& m : source.globalMatch(html)) {
+        const QUrl url(m.captured(3));
+        if (!url.isRelative()) continue;
+        out += QStringView(html).mid(last, m.capturedStart() - last);
+        out += m.captured(1) + m.captured(2) + base.resolved(url).toString() + m.captured(2);
+        last = m.capturedEnd();
+    }
+    if (last > 0) {
+        out += QStringView(html).mid(last);
+        html = out;
+    }
+    readHtml(html, document);
 }
 
 } // namespace rtf

@@ -3,6 +3,7 @@
 // the document itself, never fetched from the network.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -19,5 +20,9 @@ namespace rtf {
 // (headings, <small>, <font size>, em and per cent) scaled from the
 // document's default font.
 void readHtml(const QString& html, QTextDocument& document, const QImage& clipboardImage = {});
+
+// An HTML file, read as readHtml reads pasted HTML: its bytes decoded as
+// its charset says, pictures named relative to it taken from beside it.
+void readHtmlFile(const QByteArray& bytes, const QString& path, QTextDocument& document);
 
 } // namespace rtf

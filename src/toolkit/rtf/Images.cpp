@@ -44,15 +44,65 @@ QString newName()
     return kPrefix + QString::number(++next);
 }
 
+// PNG at zlib's best compression.
 QByteArray toPng(const QImage& image)
 {
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    writer.setCompression(6);
+    writer.setQuality(0); // Qt's PNG writer takes compression from the quality: 0 is level 9
     if (!writer.write(image)) return {};
     return out;
+}
+
+// The colours of a picture that has at most 256 of them; empty otherwise.
+QList<QRgb> fewColors(const QImage& argb)
+{
+    QList<QRgb> table;
+    QRgb last = 0;
+    bool any = false;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (any && line[x] == last) continue;
+            last = line[x];
+            any = true;
+            if (table.contains(last)) continue;
+            if (table.size() == 256) return {};
+            table.append(last);
+        }
+    }
+    return table;
+}
+
+// A picture made here (converted from a bitmap or a metafile, scaled, or
+// taken from the clipboard) as a small file: a drawing of few colours as a
+// PNG of indexed colours, a picture with transparency as PNG, and one of
+// many colours as whichever of PNG and JPEG suits it (a drawing's flat
+// areas make a PNG no larger than twice the JPEG, a photograph's do not).
+QByteArray compactFile(const QImage& image, bool photograph)
+{
+    const QImage argb = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                      : QImage::Format_RGB32);
+    const QList<QRgb> table = fewColors(argb);
+    if (!table.isEmpty())
+        return toPng(argb.convertToFormat(QImage::Format_Indexed8, table, Qt::ThresholdDither));
+    bool opaque = true;
+    if (argb.hasAlphaChannel())
+        for (int y = 0; y < argb.height() && opaque; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(line[x]) != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+    if (!opaque) return toPng(argb);
+    const QByteArray jpeg = picture::jpeg::encode(argb, kScaledJpegQuality);
+    if (photograph) return jpeg;
+    const QByteArray png = toPng(argb);
+    return png.isEmpty() || (!jpeg.isEmpty() && png.size() > 2 * jpeg.size()) ? jpeg : png;
 }
 
 QImage bounded(const QImage& image)
@@ -185,8 +235,7 @@ QTextImageFormat addImageFile(QTextDocument& document, const QByteArray& file, Q
     const QImage kept = bounded(image);
     if (kept.size() == image.size()) return registerFile(document, file, image.size(), shown);
     if (!(shown.width() > 0 && shown.height() > 0)) shown = QSizeF(kept.size());
-    const QByteArray again =
-        isJpeg(file) ? picture::jpeg::encode(kept, kScaledJpegQuality) : toPng(kept);
+    const QByteArray again = compactFile(kept, isJpeg(file));
     if (again.isEmpty()) return {};
     return registerFile(document, again, kept.size(), shown);
 }
@@ -195,7 +244,7 @@ QTextImageFormat addImage(QTextDocument& document, const QImage& image, QSizeF s
 {
     if (image.isNull()) return {};
     const QImage kept = bounded(image);
-    const QByteArray file = toPng(kept);
+    const QByteArray file = compactFile(kept, false);
     if (file.isEmpty()) return {};
     return registerFile(document, file, kept.size(), shown);
 }
@@ -208,9 +257,10 @@ QByteArray imageFile(const QTextDocument& document, const QString& name)
         const QByteArray file = resource.toByteArray();
         return isPng(file) || isJpeg(file) ? file : QByteArray();
     }
-    if (resource.userType() == QMetaType::QImage) return toPng(resource.value<QImage>());
+    if (resource.userType() == QMetaType::QImage)
+        return compactFile(resource.value<QImage>(), false);
     if (resource.userType() == QMetaType::QPixmap)
-        return toPng(resource.value<QPixmap>().toImage());
+        return compactFile(resource.value<QPixmap>().toImage(), false);
     return {};
 }
 

@@ -32,16 +32,20 @@ QImage decodeImage(const QByteArray& file);
 // Registers a picture with the document and returns the format of the object
 // character that shows it at `shown` (pixels at 96 per inch; an empty size
 // shows it at its own size). PNG and JPEG files within the bound are kept as
-// they are; a larger one is scaled down and written again in its own format.
+// they are, byte for byte; a larger one is scaled down and written again
+// compressed: a photograph (a JPEG) as JPEG, a drawing as PNG at full
+// compression, or as JPEG when it has the many colours of a photograph.
 // A format without a name when the bytes are not a picture.
 QTextImageFormat addImageFile(QTextDocument& document, const QByteArray& file, QSizeF shown = {});
 // The same for a decoded picture (a converted metafile or bitmap, an image
-// from the clipboard): kept as PNG.
+// from the clipboard): kept as PNG at full compression, in indexed colours
+// when it has at most 256 of them, or as JPEG when it has the many colours
+// of a photograph and no transparency.
 QTextImageFormat addImage(QTextDocument& document, const QImage& image, QSizeF shown = {});
 
 // The file bytes of the picture an image format names: PNG or JPEG. A
 // resource that is a decoded image (put there by someone else) comes back
-// as PNG; empty when the document has no such picture.
+// as addImage would keep it; empty when the document has no such picture.
 QByteArray imageFile(const QTextDocument& document, const QString& name);
 
 // The pictures of `from` that `to` lacks, registered with `to` under the same

@@ -2,10 +2,14 @@
 // writer and the editor's attributes all go through these functions.
 #pragma once
 
+#include <QColor>
+#include <QPointF>
 #include <QString>
 #include <QTextFormat>
 
+class QPainter;
 class QTextBlock;
+class QTextDocument;
 
 namespace rtf {
 
@@ -38,6 +42,21 @@ int listStart(const QTextListFormat& format);
 // The number of a list item as it is shown and printed ("3.", "c.", "iv."),
 // counted from the list's start; empty for a bullet.
 QString itemText(const QTextBlock& block);
+
+// Qt's layout numbers every list from 1. The items of a numbered list that
+// starts at another number carry a list style of their own, "undefined",
+// which keeps Qt from drawing their number; whoever shows the text draws it
+// with drawItemNumber. Run after a document is filled.
+void markListStarts(QTextDocument& document);
+// Whether the block is such an item, whose number Qt does not draw.
+bool ownItemNumber(const QTextBlock& block);
+// Draws the item's number where Qt's layout puts a list number: a space
+// before the first line's text, in the font of the paragraph mark.
+// `blockTopLeft` is where the block stands (its layout's blockBoundingRect),
+// in the painter's coordinates;
+// `color` is the view's text colour, for a paragraph that sets none.
+void drawItemNumber(QPainter& painter, const QTextBlock& block, const QPointF& blockTopLeft,
+                    const QColor& color);
 
 Indents indents(const QTextBlockFormat& format, bool inList);
 void setIndents(QTextBlockFormat& format, bool inList, const Indents& indents);

@@ -100,7 +100,9 @@ enum class Kw : quint8 {
     Green,
     Blue,
     LevelNfc,
+    LevelStartAt,
     ListId,
+    Deff,
     Pict,
     ShpPict,
     NonShpPict,
@@ -299,6 +301,8 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"levelnfc", Kw::LevelNfc},
             {"levelnfcn", Kw::LevelNfc},
             {"listid", Kw::ListId},
+            {"levelstartat", Kw::LevelStartAt},
+            {"deff", Kw::Deff},
             {"pict", Kw::Pict},
             {"shppict", Kw::ShpPict},
             {"nonshppict", Kw::NonShpPict},
@@ -689,6 +693,13 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::LevelNfc:
         if (s.dest == Dest::ListTable && !lists_.empty() && !lists_.back().levels.empty())
             lists_.back().levels.back().nfc = param;
+        break;
+    case Kw::LevelStartAt:
+        if (s.dest == Dest::ListTable && !lists_.empty() && !lists_.back().levels.empty())
+            lists_.back().levels.back().start = std::clamp(param, 0, 32767);
+        break;
+    case Kw::Deff:
+        if (s.dest == Dest::Body) defaultFont_ = std::max(param, 0);
         break;
     case Kw::ListOverride:
         overrideListId_ = 0;
@@ -1257,12 +1268,17 @@ void Reader::applyParagraph()
         // Word numbers a list on across other paragraphs: one list per
         // override and level.
         const int key = para.ls * 16 + para.level;
+        // An item numbers the levels below its own afresh.
+        for (int deeper = para.level + 1; deeper < 16; ++deeper)
+            wordLists_.remove(para.ls * 16 + deeper);
         list = wordLists_.value(key);
         if (list && list->format().style() != style) list = nullptr;
         if (!list) {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::Style(style));
             lf.setIndent(0);
+            const int start = listStartOf(para);
+            if (start != 1 && style != QTextListFormat::ListDisc) lf.setProperty(kListStart, start);
             list = cursor_.createList(lf);
             wordLists_.insert(key, list);
         } else {
@@ -1302,9 +1318,19 @@ int Reader::listStyleOf(const ParaState& para) const
     return para.pn;
 }
 
+int Reader::listStartOf(const ParaState& para) const
+{
+    const int id = overrideToList_.value(para.ls, 0);
+    for (const ListDef& def : lists_) {
+        if (def.id != id || def.levels.empty()) continue;
+        return def.levels[std::min(size_t(para.level), def.levels.size() - 1)].start;
+    }
+    return 1;
+}
+
 int Reader::currentCodePage() const
 {
-    const int font = stack_.back().chars.font;
+    const int font = stack_.back().chars.font >= 0 ? stack_.back().chars.font : defaultFont_;
     if (font >= 0) {
         const int index = fontIndex_.value(font, -1);
         if (index >= 0 && fonts_[size_t(index)].codePage > 0) return fonts_[size_t(index)].codePage;
@@ -1322,8 +1348,11 @@ QTextCharFormat Reader::charFormat(const CharState& chars)
 {
     if (formatValid_ && chars == formatState_) return format_;
     QTextCharFormat f;
-    if (chars.font >= 0) {
-        const int index = fontIndex_.value(chars.font, -1);
+    // Text that names no font is in the document's default one (\deff),
+    // when its font table has it.
+    const int font = chars.font >= 0 ? chars.font : defaultFont_;
+    if (font >= 0) {
+        const int index = fontIndex_.value(font, -1);
         if (index >= 0) {
             const QString name = fontName(fonts_[size_t(index)]);
             if (!name.isEmpty()) f.setFontFamilies(QStringList{name});

@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextList>
 #include <QTextListFormat>
 #include <vector>
 
@@ -50,9 +52,9 @@ private:
         int after = 0;
         int ls = 0; // Word's list override number, 0 for none
         int level = 0;
-        qint8 pn = 0;    // 0 none, else a QTextListFormat::Style from \pn
-        int pnGroup = 0; // which {\*\pn} group set it: each one starts a list,
-        int pnStart = 1; // unless its first number goes on from the list before
+        qint8 pn = 0;         // 0 none, else a QTextListFormat::Style from \pn
+        int pnGroup = 0;      // which {\*\pn} group set it: each one starts a list,
+        int pnStart = 1;      // unless its first number goes on from the list before
         bool inTable = false; // \intbl: the paragraph is in a table's cell
     };
 
@@ -84,6 +86,7 @@ private:
 
     struct ListLevel {
         int nfc = 0;
+        int start = 1; // \levelstartat
     };
     struct ListDef {
         int id = 0;
@@ -116,6 +119,7 @@ private:
     void endCell();
     QTextCharFormat charFormat(const CharState& chars);
     int listStyleOf(const ParaState& para) const;
+    int listStartOf(const ParaState& para) const; // of a Word list (\ls)
     int currentCodePage() const;
     QString fontName(const Font& font) const;
 
@@ -135,6 +139,7 @@ private:
     int pnGroups_ = 0;           // {\*\pn} groups seen so far
 
     int docCodePage_ = 1252;
+    int defaultFont_ = -1; // \deff
     std::vector<Font> fonts_;
     QHash<int, int> fontIndex_; // \fN to its place in fonts_
     int currentFont_ = -1;      // entry being read in the font table
@@ -166,10 +171,12 @@ private:
     bool inCell_ = false;       // the cursor stands in that cell
     bool rowDone_ = false;      // \row seen: more content in a table opens a row
     std::vector<int> rowCells_; // right edges of the cells of \trowd, in twips
-    QTextList* lastList_ = nullptr;
+    // A list's object goes when its last item leaves it (a paragraph whose
+    // attributes are given again): these follow it.
+    QPointer<QTextList> lastList_;
     int lastListKey_ = 0;
     int lastPnGroup_ = 0;
-    QHash<int, QTextList*> wordLists_;
+    QHash<int, QPointer<QTextList>> wordLists_;
 };
 
 } // namespace rtf

@@ -1,6 +1,7 @@
 // The two entry points of the RTF module.
 #include "toolkit/rtf/Rtf.h"
 
+#include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Reader.h"
 #include "toolkit/rtf/Writer.h"
 
@@ -19,6 +20,7 @@ void read(const QByteArray& bytes, QTextDocument& document)
     const auto restore = qScopeGuard([&] { document.setUndoRedoEnabled(undo); });
     document.clear();
     Reader(bytes, document).run();
+    markListStarts(document);
 }
 
 QByteArray write(const QTextDocument& document, const WriteOptions& options)

@@ -1,5 +1,6 @@
 // Writes RTF the way Windows' rich edit does: \pard and the paragraph's
-// attributes whenever they change, bullets as {\pntext} and {\*\pn}, only
+// attributes whenever they change, list items with {\*\pn} (and Word's
+// list table beside it for the readers of today, \ls), only
 // the character attributes that change, Windows-1252 bytes as \'hh and
 // everything beyond as \uN with '?' for readers without Unicode.
 #include "toolkit/rtf/Writer.h"
@@ -43,6 +44,37 @@ const char* numberingWord(int style)
     }
 }
 
+// Word's number format of a list level.
+int levelNfc(int style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    case QTextListFormat::ListDecimal:
+        return 0;
+    default:
+        return 23; // a bullet
+    }
+}
+
+// A list's prefix or suffix as it can stand in a level's text: printable
+// ASCII without the characters RTF or the level text keep for themselves.
+QByteArray levelLiteral(const QString& text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'\\' && c != u'{' && c != u'}' &&
+            c != u';' && out.size() < 8)
+            out += char(c.unicode());
+    return out;
+}
+
 bool isSymbolFont(const QString& family)
 {
     return family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
@@ -60,6 +92,7 @@ Writer::Writer(const QTextDocument& document, const WriteOptions& options)
 QByteArray Writer::run()
 {
     body_.reserve(doc_.characterCount() * 2 + 256);
+    findListLevels();
     writeFrame(*doc_.rootFrame());
     if (fonts_.isEmpty()) fontIndex(defaultFont_.family());
 
@@ -91,6 +124,7 @@ QByteArray Writer::run()
                    QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ';';
         out += "}\r\n";
     }
+    writeListTable(out);
     out += "\\viewkind4\\uc1";
     out += body_;
     out += "}\r\n";
@@ -205,6 +239,8 @@ void Writer::writeBlock(const QTextBlock& block, Place place)
                 body_ += "{\\pntxta.}}";
             }
             needSpace_ = false;
+            word("ls", listNumber(list));
+            word("ilvl", listLevels_.value(list, 0));
         }
         if (para.first != 0) word("fi", para.first);
         if (para.left != 0) word("li", para.left);
@@ -279,12 +315,112 @@ void Writer::writePicture(const QTextImageFormat& format)
     needSpace_ = false;
 }
 
+void Writer::findListLevels()
+{
+    // The lists an item stands in: the innermost last, each with the left
+    // indent of its items.
+    std::vector<std::pair<const QTextList*, int>> open;
+    for (QTextBlock block = doc_.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (!list) {
+            open.clear();
+            continue;
+        }
+        const int left = indents(block.blockFormat(), true).left;
+        const auto here = std::find_if(open.begin(), open.end(),
+                                       [&](const auto& entry) { return entry.first == list; });
+        if (here != open.end()) {
+            open.erase(here + 1, open.end());
+            continue;
+        }
+        while (!open.empty() && open.back().second >= left)
+            open.pop_back();
+        if (!listLevels_.contains(list)) {
+            listLevels_.insert(list, std::min(int(open.size()), 8));
+            listRoots_.insert(list, open.empty() ? list : listRoots_.value(open.front().first));
+        }
+        open.emplace_back(list, left);
+    }
+}
+
+int Writer::listNumber(const QTextList* list)
+{
+    const auto found = listNumbers_.constFind(list);
+    if (found != listNumbers_.constEnd()) return *found;
+    const QTextListFormat format = list->format();
+    LevelOut level;
+    level.style = format.style();
+    level.start = isBullet(level.style) ? 1 : listStart(format);
+    level.prefix = format.numberPrefix();
+    level.suffix = format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix()
+                                                                     : QStringLiteral(".");
+    const int depth = listLevels_.value(list, 0);
+    const QTextList* root = listRoots_.value(list, list);
+    if (root != list && listNumbers_.contains(root)) {
+        ListOut& group = listsOut_[size_t(listNumbers_.value(root) - 1)];
+        if (!group.used[depth] || group.levels[depth] == level) {
+            group.levels[depth] = level;
+            group.used[depth] = true;
+            listNumbers_.insert(list, listNumbers_.value(root));
+            return listNumbers_.value(root);
+        }
+    }
+    ListOut out;
+    for (LevelOut& each : out.levels)
+        each = level;
+    out.used[depth] = true;
+    listsOut_.push_back(out);
+    listNumbers_.insert(list, int(listsOut_.size()));
+    return int(listsOut_.size());
+}
+
+void Writer::writeListTable(QByteArray& out) const
+{
+    if (listsOut_.empty()) return;
+    out += "{\\*\\listtable";
+    for (size_t i = 0; i < listsOut_.size(); ++i) {
+        const QByteArray id = QByteArray::number(qulonglong(i + 1));
+        out += "\r\n{\\list\\listtemplateid" + id;
+        for (int level = 0; level < 9; ++level) {
+            const LevelOut& each = listsOut_[i].levels[level];
+            const int nfc = levelNfc(each.style);
+            out += "\r\n{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" +
+                   QByteArray::number(nfc) + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat" +
+                   QByteArray::number(each.start);
+            if (nfc == 23) {
+                out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+            } else {
+                const QByteArray prefix = levelLiteral(each.prefix);
+                const QByteArray suffix = levelLiteral(each.suffix);
+                const int length = int(prefix.size() + 1 + suffix.size());
+                out += "{\\leveltext\\'";
+                out += kHex[length >> 4];
+                out += kHex[length & 15];
+                out += prefix + "\\'0" + QByteArray::number(level) + suffix + ";}";
+                out += "{\\levelnumbers\\'";
+                const int place = int(prefix.size() + 1);
+                out += kHex[place >> 4];
+                out += kHex[place & 15];
+                out += ";}";
+            }
+            out += '}';
+        }
+        out += "{\\listname ;}\\listid" + id + '}';
+    }
+    out += "}\r\n{\\*\\listoverridetable";
+    for (size_t i = 0; i < listsOut_.size(); ++i) {
+        const QByteArray n = QByteArray::number(qulonglong(i + 1));
+        out += "{\\listoverride\\listid" + n + "\\listoverridecount0\\ls" + n + '}';
+    }
+    out += "}\r\n";
+}
+
 void Writer::writeListText(const QTextBlock& block, int style)
 {
     if (isBullet(style)) {
-        body_ += "{\\pntext\\f" + QByteArray::number(symbolFont()) + "\\'b7\\tab}";
+        body_ += "{\\*\\pntext\\f" + QByteArray::number(symbolFont()) + "\\'b7\\tab}";
     } else {
-        body_ += "{\\pntext\\f0 ";
+        body_ += "{\\*\\pntext\\f0 ";
         needSpace_ = false;
         writeText(itemText(block));
         body_ += "\\tab}";

@@ -55,6 +55,11 @@ private:
     void writeTable(const QTextTable& table);
     void writeBlock(const QTextBlock& block, Place place = Place::Body);
     void writeListText(const QTextBlock& block, int style);
+    // Word's list table and its overrides, for the lists the body used.
+    void writeListTable(QByteArray& out) const;
+    // The nesting level of each list, from the indents of its items.
+    void findListLevels();
+    int listNumber(const QTextList* list); // \lsN, from 1
     void writePicture(const QTextImageFormat& format);
     void writeCharProps(const CharProps& props);
     void writeText(QStringView text);
@@ -81,6 +86,26 @@ private:
     ParaProps para_;
     bool paraKnown_ = false;
     const void* paraList_ = nullptr;
+
+    // Each outermost list of the document is one list of Word's list table,
+    // with its own override, so that readers number each on its own; the
+    // lists nested in it are its deeper levels when they fit the level
+    // (readers number a level afresh after each item above it), else lists
+    // of their own.
+    struct LevelOut {
+        int style = 0;
+        int start = 1;
+        QString prefix, suffix;
+        bool operator==(const LevelOut&) const = default;
+    };
+    struct ListOut {
+        LevelOut levels[9];
+        bool used[9] = {};
+    };
+    std::vector<ListOut> listsOut_;
+    QHash<const QTextList*, int> listNumbers_;
+    QHash<const QTextList*, int> listLevels_;
+    QHash<const QTextList*, const QTextList*> listRoots_; // the outermost list around each
 };
 
 } // namespace rtf

@@ -6,16 +6,20 @@
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
 
+#include <memory>
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 #include <QtTest>
 
 using dbctrls::Alignment;
@@ -106,6 +110,13 @@ private slots:
     void pastedSizesAreThePointsShown_data();
     void pastedSizesAreThePointsShown();
     void pastedListsKeepTheirNumbers();
+    void pastedTextKeepsItsWeight();
+    void pastedTablesFitTheirContent_data();
+    void pastedTablesFitTheirContent();
+    void listNumbersShowFromTheirStart_data();
+    void listNumbersShowFromTheirStart();
+    void openedHtmlFileIsImported_data();
+    void openedHtmlFileIsImported();
     void pastedPicturesComeWithTheText_data();
     void pastedPicturesComeWithTheText();
     void picturesWiderThanTheTextAreScaledDown();
@@ -417,7 +428,14 @@ void TestRichEdit::pastedSizesAreThePointsShown_data()
     QTest::newRow("heading 1") << "<h1>Mojito</h1>" << 16.5;
     QTest::newRow("heading 2") << "<h2>Mojito</h2>" << 13.0;
     QTest::newRow("small") << "<small>Mojito</small>" << 7.0;
-    QTest::newRow("font size 5") << "<font size=\"5\">Mojito</font>" << 13.0;
+    // <font size> as a browser shows it, whatever the editor's own size.
+    QTest::newRow("font size 1") << "<font size=\"1\">Mojito</font>" << 7.5;
+    QTest::newRow("font size 3") << "<font size=3>Mojito</font>" << 12.0;
+    QTest::newRow("font size 5") << "<font size=\"5\">Mojito</font>" << 18.0;
+    QTest::newRow("font size 7") << "<font color=red size='7'>Mojito</font>" << 36.0;
+    QTest::newRow("font size +1") << "<font size=\"+1\">Mojito</font>" << 13.5;
+    QTest::newRow("font size beside a style")
+        << "<font style=\"color:red\" size=\"2\">Mojito</font>" << 10.0;
     QTest::newRow("pixels") << "<span style=\"font-size: 32px\">Mojito</span>" << 24.0;
     QTest::newRow("points") << "<span style=\"font-size:14pt\">Mojito</span>" << 14.0;
     QTest::newRow("em") << "<h1 style=\"font-size: 2em\">Mojito</h1>" << 16.5;
@@ -491,6 +509,221 @@ void TestRichEdit::pastedListsKeepTheirNumbers()
     QCOMPARE(items(back), pasted);
     QCOMPARE(back.document()->findBlockByNumber(1).textList(),
              back.document()->findBlockByNumber(0).textList());
+}
+
+// Text a page leaves at the normal weight stays so in a bold editor, and
+// the stored RTF turns bold off after the one bold phrase.
+void TestRichEdit::pastedTextKeepsItsWeight()
+{
+    Editor e; // its control font is bold
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setHtml("<p style=\"font-family: Arial; font-size: 16px\">Un <b>classique</b> de "
+                  "<span style=\"font-weight: 700\">La</span> Havane</p>");
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    QCOMPARE(e.edit.toPlainText(), QString("Un classique de La Havane"));
+    auto bold = [](const RichEdit& edit) {
+        QString out;
+        QTextCursor c(edit.document());
+        for (int i = 1; i < edit.document()->characterCount(); ++i) {
+            c.setPosition(i);
+            out +=
+                c.charFormat().font().resolve(edit.document()->defaultFont()).bold() ? u'B' : u'.';
+        }
+        return out;
+    };
+    const QString expected = "...BBBBBBBBB....BB.......";
+    QCOMPARE(bold(e.edit), expected);
+    const QByteArray stored = e.edit.saveToBytes();
+    QVERIFY(stored.contains("\\b0"));
+    RichEdit back;
+    back.setControlFont(e.edit.font(), QColor(0, 0, 128));
+    back.loadFromBytes(stored);
+    QCOMPARE(bold(back), expected);
+}
+
+void TestRichEdit::pastedTablesFitTheirContent_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("fits"); // every cell's text on one line
+    QTest::newRow("browser table")
+        << "<table border=\"1\" style=\"border-collapse: collapse\"><tbody><tr><th>h1</th>"
+           "<th>h2</th><th>un titre long</th></tr><tr><td>a</td><td>b</td><td>c</td></tr>"
+           "</tbody></table>"
+        << true;
+    QTest::newRow("padded cells")
+        << "<table border=\"2\" cellpadding=\"6\"><tr><td>h1</td><td>Rhum agricole</td></tr>"
+           "</table>"
+        << true;
+    QTest::newRow("wider than the text")
+        << "<table border=\"1\"><tr><td>" + QString("mot ").repeated(60) + "</td><td>" +
+               QString("autre ").repeated(60) + "</td></tr></table>"
+        << false;
+}
+
+// Each column of a pasted table is as wide as its content, within the
+// width of a card's text (17 cm), in the editor and once stored.
+void TestRichEdit::pastedTablesFitTheirContent()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, fits);
+    constexpr double kTextWidth = 9638 / 15.0;
+    auto check = [&](RichEdit& edit) {
+        QTextDocument* doc = edit.document();
+        doc->setTextWidth(kTextWidth + 2 * doc->documentMargin());
+        QAbstractTextDocumentLayout* layout = doc->documentLayout();
+        (void)layout->documentSize();
+        QTextTable* table = nullptr;
+        for (QTextBlock b = doc->begin(); b.isValid() && !table; b = b.next())
+            table = qobject_cast<QTextTable*>(doc->frameAt(b.position()));
+        QVERIFY(table);
+        double total = 0;
+        for (const QTextLength& column : table->format().columnWidthConstraints())
+            total += column.rawValue();
+        QVERIFY2(total <= kTextWidth, qPrintable(QString::number(total)));
+        if (!fits) return;
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextBlock block = doc->findBlock(table->cellAt(r, c).firstPosition());
+                QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+            }
+    };
+    Editor e;
+    e.edit.setReadOnly(false);
+    e.edit.clear();
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    QGuiApplication::clipboard()->setMimeData(data);
+    e.edit.paste();
+    check(e.edit);
+    RichEdit back;
+    back.setControlFont(e.edit.font(), QColor(0, 0, 128));
+    back.loadFromBytes(e.edit.saveToBytes());
+    check(back);
+}
+
+void TestRichEdit::listNumbersShowFromTheirStart_data()
+{
+    QTest::addColumn<QByteArray>("rtf");       // a list whose items are "x" and "y"
+    QTest::addColumn<QByteArray>("reference"); // Qt numbering the same items from 1
+    QTest::addColumn<int>("skipped");          // items of the reference before "x"
+    const QByteArray head = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard";
+    const QByteArray pn = "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart";
+    QTest::newRow("older list from 3")
+        << head + pn + "3\\pndec{\\pntxta.}}\\fi-360\\li720\\f0\\fs20 x\\par y\\par}"
+        << head + pn + "1\\pndec{\\pntxta.}}\\fi-360\\li720\\f0\\fs20 a\\par b\\par x\\par y\\par}"
+        << 2;
+    QTest::newRow("larger letters from e")
+        << head + pn + "5\\pnlcltr{\\pntxta.}}\\fi-360\\li1080\\f0\\fs28 x\\par y\\par}"
+        << head + pn +
+               "1\\pnlcltr{\\pntxta.}}\\fi-360\\li1080\\f0\\fs28 a\\par b\\par c\\par d\\par "
+               "x\\par y\\par}"
+        << 4;
+    QTest::newRow("LibreOffice list from 3")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\list"
+                      "{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}}\\listid9}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid9\\ls1}}"
+                      "\\pard\\ls1\\fi-360\\li720\\f0\\fs20 x\\par y\\par}")
+        << head + pn + "1\\pndec{\\pntxta.}}\\fi-360\\li720\\f0\\fs20 a\\par b\\par x\\par y\\par}"
+        << 2;
+}
+
+// The editor (and so the viewer and the note window, which are editors)
+// shows an item's number from its list's start, drawn where and as Qt
+// draws the numbers it knows.
+void TestRichEdit::listNumbersShowFromTheirStart()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QByteArray, reference);
+    QFETCH(int, skipped);
+    auto editor = [](const QByteArray& bytes) {
+        auto edit = std::make_unique<RichEdit>();
+        edit->setControlFont(QFont("Arial"), QColor(0, 0, 128));
+        edit->resize(300, 300);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->loadFromBytes(bytes);
+        edit->show();
+        return edit;
+    };
+    // Where the number of an item stands: left of its text, on its first line.
+    auto number = [](RichEdit& edit, int item) {
+        const QTextBlock block = edit.document()->findBlockByNumber(item);
+        const QRectF box = edit.document()->documentLayout()->blockBoundingRect(block);
+        const QTextLine line = block.layout()->lineAt(0);
+        const QRect zone(0, qRound(box.top() + line.y()), qRound(box.left() + line.x()),
+                         qRound(line.height()));
+        const QImage shot = edit.viewport()->grab().toImage();
+        return shot.copy(zone);
+    };
+    const auto shown = editor(rtf);
+    const auto qt = editor(reference);
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(qt.get()));
+    for (int i = 0; i < 2; ++i) {
+        const QImage ours = number(*shown, i);
+        const QImage theirs = number(*qt, skipped + i);
+        QVERIFY(!ours.isNull());
+        // Ink there, and the very pixels Qt draws for that number.
+        QVERIFY(ours != QImage(ours.size(), ours.format()));
+        QCOMPARE(ours.size(), theirs.size());
+        QVERIFY2(ours == theirs, qPrintable(QStringLiteral("item %1").arg(i)));
+    }
+    // Qt itself draws none of them: the item's block says so.
+    QVERIFY(rtf::ownItemNumber(shown->document()->firstBlock()));
+    QVERIFY(!rtf::ownItemNumber(qt->document()->firstBlock()));
+}
+
+void TestRichEdit::openedHtmlFileIsImported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QString>("number"); // of the last paragraph
+    QTest::newRow("page named .html")
+        << "recette.html"
+        << QByteArray("<html><body><h1>Mojito</h1><ol start=\"2\"><li>Menthe</li></ol>"
+                      "</body></html>")
+        << "Mojito\nMenthe" << 0 << "2.";
+    QTest::newRow("page named .txt, by its first tag")
+        << "recette.txt"
+        << QByteArray("\xEF\xBB\xBF<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>"
+                      "<body><p>Cr\xC3\xA8me <b>br\xC3\xBBl\xC3\xA9"
+                      "e</b></p></body></html>")
+        << "Crème brûlée" << 0 << "";
+    QTest::newRow("charset of the page")
+        << "vieux.htm"
+        << QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=windows-1252\"></head><body>Cr\xE8me \x80</body></html>")
+        << "Crème €" << 0 << "";
+    QTest::newRow("picture beside the page")
+        << "illustre.html"
+        << QByteArray("<html><body>a<img src=\"images/menthe.png\">b</body></html>") << "a\uFFFCb"
+        << 1 << "";
+}
+
+// A page opened (or dropped, which opens it) goes through the importer
+// pasted HTML goes through: its text, never its source.
+void TestRichEdit::openedHtmlFileIsImported()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, pictures);
+    QFETCH(QString, number);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("images"));
+    writeFile(dir.filePath("images/menthe.png"), pngOf(filled({40, 30}, Qt::darkGreen)));
+    writeFile(dir.filePath(name), bytes);
+    Editor e;
+    e.edit.loadFromFile(dir.filePath(name));
+    QCOMPARE(e.edit.toPlainText(), text);
+    const auto found = picturesOf(*e.edit.document());
+    QCOMPARE(int(found.size()), pictures);
+    if (pictures > 0) QCOMPARE(found[0].second.pixelColor(0, 0), QColor(Qt::darkGreen));
+    QCOMPARE(rtf::itemText(e.edit.document()->lastBlock()), number);
 }
 
 void TestRichEdit::pastedPicturesComeWithTheText_data()

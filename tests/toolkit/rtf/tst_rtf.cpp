@@ -1,5 +1,6 @@
 // The RTF reader on documents in each writer's style, on damaged input, and
 // the writer's output read back.
+#include "toolkit/rtf/Html.h"
 #include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
@@ -7,6 +8,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -166,6 +172,17 @@ private slots:
     void readsNumberedLists_data();
     void readsNumberedLists();
     void writesNumberedListsAsOneList();
+    void readsListStarts_data();
+    void readsListStarts();
+    void writesListTableForOtherReaders_data();
+    void writesListTableForOtherReaders();
+    void otherProgramsReadTheLists();
+    void pastedControlCharactersAreDropped_data();
+    void pastedControlCharactersAreDropped();
+    void keepsTheDocumentDefaultFont_data();
+    void keepsTheDocumentDefaultFont();
+    void picturesKeptSmall_data();
+    void picturesKeptSmall();
     void readsTables_data();
     void readsTables();
     void writesTablesAsRows();
@@ -442,9 +459,9 @@ void TestRtf::writesNumberedListsAsOneList()
               doc);
     QCOMPARE(rtf::itemText(blockAt(doc, 2)), QString("g."));
     const QByteArray out = rtf::write(doc);
-    QVERIFY(
-        out.contains("{\\pntext\\f0 e.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart5\\pnlcltr"
-                     "{\\pntxta.}}\\fi-360\\li720"));
+    QVERIFY(out.contains(
+        "{\\*\\pntext\\f0 e.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart5\\pnlcltr"
+        "{\\pntxta.}}\\ls1\\ilvl0\\fi-360\\li720"));
     QTextDocument back;
     rtf::read(out, back);
     QCOMPARE(blocks(back), blocks(doc));
@@ -456,6 +473,398 @@ void TestRtf::writesNumberedListsAsOneList()
     }
     QCOMPARE(blockAt(back, 2).textList(), blockAt(back, 0).textList());
     QCOMPARE(blockAt(back, 3).textList(), nullptr);
+}
+
+void TestRtf::readsListStarts_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QStringList>("numbers");
+    const QByteArray table =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\listtable{\\list\\listtemplateid7"
+        "{\\listlevel\\levelnfc%1\\levelstartat%2{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}}"
+        "\\listid7}}{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}";
+    auto word = [&](int nfc, int start) {
+        return QByteArray(table)
+            .replace("%1", QByteArray::number(nfc))
+            .replace("%2", QByteArray::number(start));
+    };
+    const QByteArray items = "{\\listtext 3.\\tab}\\pard\\ls1\\ilvl0\\fi-360\\li720 un\\par"
+                             "{\\listtext 4.\\tab}\\ls1\\ilvl0 deux\\par}";
+    QTest::newRow("LibreOffice list from 3") << word(0, 3) + items << QStringList{"3.", "4."};
+    QTest::newRow("LibreOffice letters from c") << word(4, 3) + items << QStringList{"c.", "d."};
+    QTest::newRow("LibreOffice list from 1") << word(0, 1) + items << QStringList{"1.", "2."};
+    // A deeper level numbers afresh after each item above it.
+    QTest::newRow("second level again under each item")
+        << word(0, 1) + "\\pard\\ls1\\ilvl0 un\\par\\ls1\\ilvl1 a\\par\\ls1\\ilvl1 b\\par"
+                        "\\ls1\\ilvl0 deux\\par\\ls1\\ilvl1 a\\par}"
+        << QStringList{"1.", "a.", "b.", "2.", "a."};
+    QTest::newRow("older list from 3")
+        << QByteArray(
+               "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pnstart3\\pndec{\\pntxta.}}\\fi-360\\li720 "
+               "un\\par deux\\par}")
+        << QStringList{"3.", "4."};
+}
+
+// Whatever writes the list, its items carry the numbers it gives them, and
+// an item whose number Qt's layout would not draw right says so.
+void TestRtf::readsListStarts()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QStringList, numbers);
+    QTextDocument doc;
+    rtf::read(rtf, doc);
+    QCOMPARE(doc.blockCount(), int(numbers.size()));
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QTextBlock b = blockAt(doc, i);
+        QCOMPARE(rtf::itemText(b), numbers[i]);
+        // Qt numbers from 1: the view draws the others itself.
+        QCOMPARE(rtf::ownItemNumber(b), b.textList()->itemText(b) != numbers[i]);
+    }
+}
+
+void TestRtf::writesListTableForOtherReaders_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QList<QByteArray>>("written"); // parts of the list table
+    QTest::addColumn<QList<QByteArray>>("items");   // each item's list words, in order
+    const QByteArray pn = "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
+    QTest::newRow("two numbered lists, each its own")
+        << "{\\rtf1\\pard" + pn + "\\pnstart1\\pndec}a\\par b\\par\\pard c\\par" + pn +
+               "\\pnstart1\\pndec}d\\par}"
+        << QList<QByteArray>{"\\levelnfc0\\levelnfcn0\\leveljc0\\leveljcn0\\levelfollow0"
+                             "\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}",
+                             "{\\listoverride\\listid1\\listoverridecount0\\ls1}",
+                             "{\\listoverride\\listid2\\listoverridecount0\\ls2}"}
+        << QList<QByteArray>{"\\ls1\\ilvl0", "\\ls2\\ilvl0"};
+    QTest::newRow("letters from c")
+        << "{\\rtf1\\pard" + pn + "\\pnstart3\\pnlcltr}a\\par b\\par}"
+        << QList<QByteArray>{"\\levelnfc4\\levelnfcn4\\leveljc0\\leveljcn0\\levelfollow0"
+                             "\\levelstartat3{\\leveltext\\'02\\'00.;}"}
+        << QList<QByteArray>{"\\ls1\\ilvl0"};
+    QTest::newRow("bullets nested in a pasted numbered list")
+        << QByteArray("<ol><li>a<ul><li>b</li><li>c</li></ul></li><li>d<ul><li>e</li></ul>"
+                      "</li></ol>")
+        << QList<QByteArray>{"\\levelnfc23\\levelnfcn23\\leveljc0\\leveljcn0\\levelfollow0"
+                             "\\levelstartat1{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}"}
+        << QList<QByteArray>{"\\ls1\\ilvl0", "\\ls1\\ilvl1", "\\ls1\\ilvl0", "\\ls1\\ilvl1"};
+}
+
+// Lists are written with Word's list table and overrides as well as the
+// older {\*\pn}, and read back as they were.
+void TestRtf::writesListTableForOtherReaders()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QList<QByteArray>, written);
+    QFETCH(QList<QByteArray>, items);
+    QTextDocument doc;
+    if (rtf.startsWith('<'))
+        rtf::readHtml(QString::fromUtf8(rtf), doc); // pasted
+    else
+        rtf::read(rtf, doc);
+    const QByteArray out = rtf::write(doc);
+    const qsizetype body = out.indexOf("\\viewkind4");
+    QVERIFY(out.indexOf("{\\*\\listtable") < body);
+    QVERIFY(out.indexOf("{\\*\\listoverridetable") < body);
+    for (const QByteArray& part : written)
+        QVERIFY2(out.contains(part), part.constData());
+    qsizetype at = body;
+    for (const QByteArray& words : items) {
+        at = out.indexOf("}}" + words, at + 1);
+        QVERIFY2(at > 0, words.constData());
+    }
+    QTextDocument back;
+    rtf::read(out, back);
+    QCOMPARE(blocks(back), blocks(doc));
+    for (int i = 0; i < doc.blockCount(); ++i) {
+        QCOMPARE(rtf::itemText(blockAt(back, i)), rtf::itemText(blockAt(doc, i)));
+        QCOMPARE(listStyle(blockAt(back, i)), listStyle(blockAt(doc, i)));
+        QCOMPARE(indentsOf(blockAt(back, i)), indentsOf(blockAt(doc, i)));
+        for (int j = 0; j < i; ++j) // the same lists
+            QCOMPARE(blockAt(back, i).textList() &&
+                         blockAt(back, i).textList() == blockAt(back, j).textList(),
+                     blockAt(doc, i).textList() &&
+                         blockAt(doc, i).textList() == blockAt(doc, j).textList());
+    }
+    QCOMPARE(rtf::write(back), out);
+}
+
+namespace {
+
+// Runs a program to its end; its standard output, or a null array when it
+// cannot run or fails.
+QByteArray runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted() || !process.waitForFinished(180000) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("%s: %s", qPrintable(program), process.readAllStandardError().constData());
+        return {};
+    }
+    QByteArray out = process.readAllStandardOutput();
+    if (out.isNull()) out = "";
+    return out;
+}
+
+} // namespace
+
+// LibreOffice and pandoc read the lists the writer makes as the lists they
+// are: their numbers, their kind, each list numbered on its own, nesting.
+void TestRtf::otherProgramsReadTheLists()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    if (soffice.isEmpty() && pandoc.isEmpty()) QSKIP("neither LibreOffice nor pandoc is installed");
+
+    const QByteArray pn = "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0";
+    struct Case {
+        const char* name;
+        QByteArray source;       // RTF, or HTML pasted
+        QStringList libreOffice; // the lines of its text export
+        QString pandoc;          // the HTML pandoc makes, without paragraphs and line ends
+    };
+    const std::vector<Case> cases = {
+        {"restart",
+         "{\\rtf1\\pard" + pn +
+             "\\pnstart1\\pndec}\\fi-360\\li720 Un\\par Deux\\par\\pard Entre\\par" + pn +
+             "\\pnstart1\\pndec}\\fi-360\\li720 Premier\\par Second\\par}",
+         {"1. Un", "2. Deux", "Entre", "1. Premier", "2. Second"},
+         "<ol type=\"1\"><li>Un</li><li>Deux</li></ol>Entre<ol type=\"1\"><li>Premier</li>"
+         "<li>Second</li></ol>"},
+        {"letters",
+         "{\\rtf1\\pard" + pn + "\\pnstart3\\pnlcltr}\\fi-360\\li720 Citron\\par Menthe\\par}",
+         {"c. Citron", "d. Menthe"},
+         "<ol start=\"3\" type=\"a\"><li>Citron</li><li>Menthe</li></ol>"},
+        {"nested",
+         "<ul><li>Haut<ul><li>Dedans</li></ul></li><li>Encore</li></ul>",
+         {"Haut", "Dedans", "Encore"},
+         "<ul><li>Haut<ul><li>Dedans</li></ul></li><li>Encore</li></ul>"},
+    };
+    QTemporaryDir dir;
+    QStringList files;
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        if (c.source.startsWith('<'))
+            rtf::readHtml(QString::fromUtf8(c.source), doc);
+        else
+            rtf::read(c.source, doc);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".rtf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rtf::write(doc));
+        file.close();
+        files << path;
+    }
+
+    if (!soffice.isEmpty()) {
+        // One start of LibreOffice for every file: it is slow to start.
+        const QString profile = QUrl::fromLocalFile(dir.filePath("profile")).toString();
+        QVERIFY(!runTool(soffice,
+                         QStringList{"-env:UserInstallation=" + profile, "--headless",
+                                     "--convert-to", "txt:Text", "--outdir", dir.filePath("text")} +
+                             files)
+                     .isNull());
+        for (const Case& c : cases) {
+            QFile text(dir.filePath(QStringLiteral("text/%1.txt").arg(c.name)));
+            QVERIFY2(text.open(QIODevice::ReadOnly), c.name);
+            QStringList lines;
+            for (const QString& line :
+                 QString::fromUtf8(text.readAll()).remove(QChar(0xFEFF)).split(u'\n'))
+                if (!line.trimmed().isEmpty()) lines << line.trimmed();
+            // Bullets come as a mark of LibreOffice's choosing: the text after it.
+            if (QByteArray(c.name) == "nested") {
+                QCOMPARE(lines.size(), 3);
+                for (int i = 0; i < 3; ++i) {
+                    QVERIFY2(lines[i].endsWith(c.libreOffice[i]), qPrintable(lines[i]));
+                    QVERIFY2(lines[i] != c.libreOffice[i], qPrintable(lines[i])); // a mark
+                }
+                continue;
+            }
+            QCOMPARE(lines, c.libreOffice);
+        }
+        // The nested item stands deeper than the others.
+        QFile nested(dir.filePath("text/nested.txt"));
+        QVERIFY(nested.open(QIODevice::ReadOnly));
+        const QStringList raw = QString::fromUtf8(nested.readAll()).split(u'\n');
+        auto depth = [&](const QString& word) {
+            for (const QString& line : raw)
+                if (line.contains(word)) return line.indexOf(QRegularExpression("\\S"));
+            return qsizetype(-1);
+        };
+        QVERIFY(depth("Dedans") > depth("Haut"));
+        QCOMPARE(depth("Encore"), depth("Haut"));
+    }
+    if (!pandoc.isEmpty()) {
+        for (int i = 0; i < int(cases.size()); ++i) {
+            QString html =
+                QString::fromUtf8(runTool(pandoc, {"-f", "rtf", "-t", "html", files[i]}));
+            html.remove(u'\n').remove(QLatin1String("<p>")).remove(QLatin1String("</p>"));
+            // pandoc 2.17 closes a list after a nested one, as it does for
+            // LibreOffice's own RTF: the item after it opens a list of its own.
+            QString closed = cases[size_t(i)].pandoc;
+            closed.replace(QLatin1String("</ul></li><li>"),
+                           QLatin1String("</ul></li></ul><ul><li>"));
+            if (html != closed) QCOMPARE(html, cases[size_t(i)].pandoc);
+        }
+    }
+}
+
+void TestRtf::pastedControlCharactersAreDropped_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nul") << QString::fromUtf16(u"<p>Un\u0000\u0000 mot</p>", 15) << "Un mot";
+    QTest::newRow("controls") << QString::fromUtf16(u"<b>a\u0001b\u001Fc\u007F</b>d") << "abcd";
+    QTest::newRow("object mark without a picture") << QString::fromUtf16(u"x\uFFFCy") << "xy";
+    QTest::newRow("tab kept") << QString::fromUtf16(u"<pre>a\tb</pre>") << "a\tb";
+}
+
+// A page's control characters show nothing in a browser and cannot be
+// stored: they go at the paste, so that what shows is what is stored (the
+// HTML fuzz target found them).
+void TestRtf::pastedControlCharactersAreDropped()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    rtf::readHtml(html, doc);
+    QCOMPARE(doc.toPlainText(), text);
+    QTextDocument back;
+    rtf::read(rtf::write(doc), back);
+    QCOMPARE(back.toPlainText(), text);
+}
+
+void TestRtf::keepsTheDocumentDefaultFont_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("family"); // of the first character; empty: unset
+    QTest::newRow("LibreOffice's default font")
+        << QByteArray("{\\rtf1\\ansi\\deff3{\\fonttbl{\\f0 Times New Roman;}{\\f3\\froman "
+                      "Liberation Serif;}}\\pard corps\\par}")
+        << "Liberation Serif";
+    QTest::newRow("a font named overrides it")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\f1 x\\par}")
+        << "Courier New";
+    QTest::newRow("a default not in the table")
+        << QByteArray("{\\rtf1\\ansi\\deff5{\\fonttbl{\\f0 Arial;}}x\\par}") << QString();
+    QTest::newRow("no default") << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}x\\par}")
+                                << QString();
+}
+
+// Text that names no font is in the document's default one: shown, and
+// written back, in it.
+void TestRtf::keepsTheDocumentDefaultFont()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, family);
+    QTextDocument doc;
+    doc.setDefaultFont(QFont("MS Sans Serif"));
+    rtf::read(rtf, doc);
+    const QTextCharFormat format = charAt(doc, 0, 0);
+    QCOMPARE(format.hasProperty(QTextFormat::FontFamilies), !family.isEmpty());
+    QCOMPARE(fontAt(doc, 0, 0).family(), family.isEmpty() ? QString("MS Sans Serif") : family);
+    QTextDocument back;
+    rtf::read(rtf::write(doc), back);
+    QCOMPARE(fontAt(back, 0, 0).family(), fontAt(doc, 0, 0).family());
+}
+
+namespace {
+
+// A drawing: a few flat colours, antialiased edges when scaled.
+QImage drawing(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::darkBlue, 6));
+    for (int i = 0; i < 12; ++i)
+        p.drawRect(20 + i * size.width() / 14, 20 + i * size.height() / 30, size.width() / 5,
+                   size.height() / 4);
+    p.fillRect(QRect(QPoint(0, 0), size / 6), Qt::red);
+    return image;
+}
+
+// A photograph: every pixel its own shade.
+QImage photograph(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 27);
+            image.setPixel(x, y,
+                           qRgb((x * 255 / size.width() + noise) & 255,
+                                (y * 255 / size.height() + noise) & 255, (x + y + noise) & 255));
+        }
+    return image;
+}
+
+QByteArray bmpOf(const QImage& image)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "bmp").write(image);
+    return out;
+}
+
+} // namespace
+
+void TestRtf::picturesKeptSmall_data()
+{
+    QTest::addColumn<QByteArray>("pict"); // after {\pict
+    QTest::addColumn<QByteArray>("kind"); // "png" or "jpeg", as kept
+    QTest::addColumn<qsizetype>("most");  // the most bytes kept
+    QTest::addColumn<bool>("asItCame");   // byte for byte
+    const QByteArray small = pngOf(drawing({300, 200}));
+    QTest::newRow("PNG within the bound, as it came")
+        << "\\pngblip " + hex(small) << QByteArray("png") << small.size() << true;
+    const QByteArray large = pngOf(drawing({3000, 1500}));
+    QTest::newRow("drawing scaled down")
+        << "\\pngblip " + hex(large) << QByteArray("png") << large.size() << false;
+    const QByteArray photo = pngOf(photograph({2400, 1200}));
+    QTest::newRow("photograph in a PNG scaled down")
+        << "\\pngblip " + hex(photo) << QByteArray("jpeg") << photo.size() / 2 << false;
+    // A device-independent bitmap, as the rich edit and Word store one:
+    // without the file header. Raw, it weighs 3 bytes a pixel.
+    const QByteArray bmp = bmpOf(drawing({240, 160}).convertToFormat(QImage::Format_RGB888));
+    QTest::newRow("bitmap converted")
+        << "\\dibitmap0 " + hex(bmp.mid(14)) << QByteArray("png") << bmp.size() / 10 << false;
+    // A metafile drawn at its goal size (192 pixels square): a few colours.
+    QFile wmf(QFINDTESTDATA("../picture/fixtures/drawing.wmf"));
+    QVERIFY(wmf.open(QIODevice::ReadOnly));
+    const QByteArray metafile = wmf.readAll().mid(22); // less the placeable header
+    QTest::newRow("metafile converted")
+        << "\\wmetafile8\\picw2540\\pich2540\\picwgoal2880\\pichgoal2880 " + hex(metafile)
+        << QByteArray("png") << qsizetype(4096) << false;
+}
+
+// A picture kept as it came is its very bytes; one converted or scaled is
+// stored compressed, never much larger than it came.
+void TestRtf::picturesKeptSmall()
+{
+    QFETCH(QByteArray, pict);
+    QFETCH(QByteArray, kind);
+    QFETCH(qsizetype, most);
+    QFETCH(bool, asItCame);
+    QTextDocument doc;
+    rtf::read("{\\rtf1{\\pict" + pict + "}}", doc);
+    const std::vector<Shown> found = pictures(doc);
+    QCOMPARE(int(found.size()), 1);
+    QCOMPARE(found[0].kind, kind);
+    QTextCursor c(&doc);
+    c.setPosition(1);
+    const QByteArray file = rtf::imageFile(doc, c.charFormat().toImageFormat().name());
+    QVERIFY2(file.size() <= most,
+             qPrintable(QStringLiteral("%1 bytes kept, at most %2").arg(file.size()).arg(most)));
+    const QByteArray data = pict.mid(pict.lastIndexOf(' ') + 1);
+    if (asItCame) QCOMPARE(hex(file), data);
+    // A drawing's look is kept: its first pixel's colour.
+    QImage from;
+    if (kind == "png" && from.loadFromData(QByteArray::fromHex(data)))
+        QCOMPARE(QColor(found[0].image.pixel(0, 0)), QColor(from.pixel(0, 0)));
 }
 
 void TestRtf::readsTables_data()
@@ -874,8 +1283,8 @@ void TestRtf::writesTheRichEditStyle()
     QVERIFY(out.contains("{\\colortbl ;\\red0\\green0\\blue128;}"));
     QVERIFY(out.contains("\\viewkind4\\uc1\\pard"));
     QVERIFY(out.contains("Cr\\'e8me\\par\r\n"));
-    QVERIFY(out.contains("\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{"
-                         "\\pntxtb\\'b7}}\\fi-200\\li200\\qc"));
+    QVERIFY(out.contains("\\pard{\\*\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{"
+                         "\\pntxtb\\'b7}}\\ls1\\ilvl0\\fi-200\\li200\\qc"));
     QVERIFY(out.contains("\\u937?x\\par"));
     QVERIFY(out.endsWith("}\r\n"));
     for (char ch : out) // 7-bit: it goes into a text column in any code page
