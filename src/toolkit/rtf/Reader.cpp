@@ -33,6 +33,8 @@ constexpr int kMaxHalfPoints = 3276;
 constexpr qsizetype kMaxPictBytes = qsizetype(32) << 20;
 // RTF's own limit of cells in a row.
 constexpr int kMaxColumns = 63;
+// Cell edges of two rows this close (twips, a pixel) are one column's.
+constexpr int kEdgeSlack = 15;
 
 enum class Kw : quint8 {
     Skip, // a destination whose text is not part of the body
@@ -119,6 +121,13 @@ enum class Kw : quint8 {
     Trowd,
     Cellx,
     Intbl,
+    ClMgf,
+    ClMrg,
+    ClVmgf,
+    ClVmrg,
+    NestCell,
+    NestRow,
+    NestTableProps,
 };
 
 struct Entry {
@@ -204,7 +213,8 @@ const std::unordered_map<std::string_view, Entry>& keywords()
                                  "fname",
                                  "falt",
                                  "panose",
-                                 "pgdsctbl"})
+                                 "pgdsctbl",
+                                 "nonesttables"})
             t.emplace(name, Entry{Kw::Skip});
         const std::pair<const char*, Kw> words[] = {
             {"ansi", Kw::Ansi},
@@ -288,9 +298,10 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"tab", Kw::Tab},
             {"page", Kw::Page},
             {"cell", Kw::Cell},
-            {"nestcell", Kw::Cell},
+            {"nestcell", Kw::NestCell},
             {"row", Kw::Row},
-            {"nestrow", Kw::Row},
+            {"nestrow", Kw::NestRow},
+            {"nesttableprops", Kw::NestTableProps},
             {"fcharset", Kw::FCharset},
             {"cpg", Kw::Cpg},
             {"red", Kw::Red},
@@ -319,6 +330,10 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"trowd", Kw::Trowd},
             {"cellx", Kw::Cellx},
             {"intbl", Kw::Intbl},
+            {"clmgf", Kw::ClMgf},
+            {"clmrg", Kw::ClMrg},
+            {"clvmgf", Kw::ClVmgf},
+            {"clvmrg", Kw::ClVmrg},
         };
         for (const auto& [name, kw] : words)
             t.emplace(name, Entry{kw});
@@ -604,7 +619,8 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     if (ignorableNext_) {
         ignorableNext_ = false;
         if (!entry || (entry->kw != Kw::Pn && entry->kw != Kw::ListTable &&
-                       entry->kw != Kw::ListOverrideTable && entry->kw != Kw::ShpPict)) {
+                       entry->kw != Kw::ListOverrideTable && entry->kw != Kw::ShpPict &&
+                       entry->kw != Kw::NestTableProps)) {
             skipGroup();
             return;
         }
@@ -902,11 +918,45 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
         if (s.dest == Dest::Body) endParagraph();
         break;
     case Kw::Trowd:
-        if (s.dest == Dest::Body) rowCells_.clear();
+        if (s.dest == Dest::Body) {
+            rowCells_.clear();
+            nextCell_ = CellDef{};
+        }
         break;
     case Kw::Cellx:
-        if (s.dest == Dest::Body && int(rowCells_.size()) < kMaxColumns)
-            rowCells_.push_back(std::clamp(param, 0, kMaxTwips));
+        if (s.dest == Dest::Body && int(rowCells_.size()) < kMaxColumns) {
+            nextCell_.right = std::clamp(param, 0, kMaxTwips);
+            rowCells_.push_back(nextCell_);
+        }
+        nextCell_ = CellDef{};
+        break;
+    case Kw::ClMgf:
+        nextCell_.across = 1;
+        break;
+    case Kw::ClMrg:
+        nextCell_.across = 2;
+        break;
+    case Kw::ClVmgf:
+        nextCell_.down = 1;
+        break;
+    case Kw::ClVmrg:
+        nextCell_.down = 2;
+        break;
+    case Kw::NestCell:
+        // A cell of a table within this one: the inner table is read as
+        // rows of text, its cells apart by tabs.
+        if (s.dest == Dest::Body && !s.chars.hidden) {
+            flushRun();
+            nestedCellEnded_ = true;
+        }
+        break;
+    case Kw::NestRow:
+    case Kw::NestTableProps:
+        if (s.dest == Dest::Body && !s.chars.hidden) {
+            nestedCellEnded_ = false;
+            endParagraph();
+        }
+        if (entry->kw == Kw::NestTableProps) skipGroup();
         break;
     case Kw::Intbl:
         para.inTable = true;
@@ -914,7 +964,7 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::Row:
         if (s.dest == Dest::Body && table_) {
             if (inCell_) endCell(); // content after the last \cell: one more cell
-            rowDone_ = true;
+            if (!rowDone_) finishRow();
         }
         break;
     case Kw::Cell:
@@ -1023,7 +1073,7 @@ void Reader::endPicture()
 {
     Pict pict = std::move(pict_);
     pict_ = Pict{};
-    if (pict.tooLarge || pict.data.isEmpty() || pictures_ >= kMaxImages) return;
+    if (pict.tooLarge || pict.data.isEmpty()) return;
     const QByteArray& data = pict.data;
     QTextImageFormat format;
     QImage converted;
@@ -1073,7 +1123,6 @@ void Reader::endPicture()
     beginText();
     flushRun();
     cursor_.insertImage(format);
-    ++pictures_;
     shpPictPending_ = false;
 }
 
@@ -1104,6 +1153,11 @@ void Reader::beginText()
         flushRun();
         runState_ = state().chars;
     }
+    if (nestedCellEnded_) {
+        nestedCellEnded_ = false;
+        decodeBytes();
+        run_ += u'\t';
+    }
 }
 
 // Content comes: into the table's cell when its paragraph is \intbl, after
@@ -1124,7 +1178,6 @@ void Reader::openTable()
     flushRun();
     // At the end of the paragraph before: the table comes after it.
     paragraphPending_ = false;
-    const int columns = std::max(1, int(rowCells_.size()));
     QTextTableFormat format;
     format.setBorder(1);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -1132,32 +1185,103 @@ void Reader::openTable()
     format.setBorderCollapse(true);
     format.setCellPadding(3);
     format.setCellSpacing(0);
-    if (!rowCells_.empty()) {
-        QList<QTextLength> widths;
-        int left = 0;
-        for (int right : rowCells_) {
-            widths << QTextLength(QTextLength::FixedLength,
-                                  twipsToPixels(std::max(right - left, 0)));
-            left = std::max(left, right);
-        }
-        format.setColumnWidthConstraints(widths);
-    }
-    table_ = cursor_.insertTable(1, columns, format);
-    row_ = column_ = 0;
+    // One column to begin with: the rows' edges make the others.
+    table_ = cursor_.insertTable(1, 1, format);
+    edges_.clear();
+    down_.assign(1, Down{});
+    row_ = cell_ = 0;
     inCell_ = false;
     rowDone_ = false;
     lastList_ = nullptr;
+    startRow();
 }
 
 void Reader::closeTable()
 {
     flushRun();
+    if (!rowDone_) finishRow(); // the last row without its \row
     cursor_ = table_->lastCursorPosition();
     cursor_.movePosition(QTextCursor::NextBlock);
     table_ = nullptr;
     inCell_ = false;
     paragraphPending_ = false;
     lastList_ = nullptr;
+}
+
+// The table's columns are the right edges of all its rows' cells: a row
+// whose cell ends between two edges splits that column, and the cells of
+// the rows before it that stood in it then span both parts.
+int Reader::columnOfEdge(int right)
+{
+    const auto at = std::lower_bound(edges_.begin(), edges_.end(), right - kEdgeSlack);
+    const int k = int(at - edges_.begin());
+    if (at != edges_.end() && *at <= right + kEdgeSlack) return k;
+    const int columns = table_->columns();
+    if (k == int(edges_.size()) && columns > k) { // a column no edge was given for yet
+        edges_.push_back(right);
+        columnWidths();
+        return k;
+    }
+    if (columns >= kMaxColumns) return std::min(k, columns - 1);
+    if (k == columns) {
+        table_->appendColumns(1);
+        down_.push_back(Down{});
+    } else {
+        table_->insertColumns(k, 1);
+        // Qt widens the cells that spanned across the new column; those that
+        // began at the column it split are widened here.
+        for (int r = 0; r < row_; ++r) {
+            const QTextTableCell cell = table_->cellAt(r, k + 1);
+            if (cell.row() == r && cell.column() == k + 1)
+                mergeCells(r, k, cell.rowSpan(), cell.columnSpan() + 1);
+        }
+        down_.insert(down_.begin() + k, Down{});
+        std::swap(down_[size_t(k)], down_[size_t(k) + 1]);
+        for (int c = 0; c <= k; ++c)
+            if (down_[size_t(c)].row >= 0 && c + down_[size_t(c)].span > k) ++down_[size_t(c)].span;
+    }
+    edges_.insert(edges_.begin() + k, right);
+    columnWidths();
+    return k;
+}
+
+void Reader::columnWidths()
+{
+    QList<QTextLength> widths;
+    int left = 0;
+    for (int right : edges_) {
+        widths << QTextLength(QTextLength::FixedLength, twipsToPixels(right - left));
+        left = right;
+    }
+    QTextTableFormat format = table_->format();
+    format.setColumnWidthConstraints(widths);
+    table_->setFormat(format);
+}
+
+// Places the cells of the row that starts by the edges of its \trowd.
+void Reader::startRow()
+{
+    rowDefs_ = rowCells_;
+    placed_.clear();
+    for (const CellDef& def : rowDefs_) // first every edge, so that no column moves later
+        columnOfEdge(def.right);
+    for (const CellDef& def : rowDefs_) {
+        const int start = nextColumn();
+        const int end = std::max(columnOfEdge(def.right), start);
+        placed_.push_back({start, end - start + 1});
+    }
+}
+
+// The column after the row's last placed cell, made when the table has none.
+int Reader::nextColumn()
+{
+    const int next = placed_.empty() ? 0 : placed_.back().column + placed_.back().span;
+    const int columns = table_->columns();
+    if (next < columns) return next;
+    if (columns >= kMaxColumns) return columns - 1; // the rest goes into the last cell
+    table_->appendColumns(1);
+    down_.push_back(Down{});
+    return columns;
 }
 
 void Reader::enterCell()
@@ -1167,16 +1291,14 @@ void Reader::enterCell()
     if (rowDone_) {
         table_->appendRows(1);
         ++row_;
-        column_ = 0;
+        cell_ = 0;
         rowDone_ = false;
+        startRow();
     }
-    if (column_ >= table_->columns()) {
-        if (table_->columns() < kMaxColumns)
-            table_->appendColumns(1);
-        else
-            column_ = table_->columns() - 1; // the rest goes into the last cell
-    }
-    cursor_ = table_->cellAt(row_, column_).lastCursorPosition();
+    // More cells than the row defines: each in the column after.
+    while (size_t(cell_) >= placed_.size())
+        placed_.push_back({nextColumn(), 1});
+    cursor_ = table_->cellAt(row_, placed_[size_t(cell_)].column).lastCursorPosition();
     inCell_ = true;
     paragraphPending_ = false;
     lastList_ = nullptr;
@@ -1188,9 +1310,73 @@ void Reader::endCell()
 {
     flushRun();
     paragraphPending_ = false;
+    nestedCellEnded_ = false;
     applyParagraph();
-    ++column_;
+    ++cell_;
     inCell_ = false;
+}
+
+// As QTextTable::mergeCells, without the space or the empty paragraph Qt
+// puts before the content that comes into a cell that was empty.
+void Reader::mergeCells(int row, int column, int rows, int columns)
+{
+    const QTextTableCell first = table_->cellAt(row, column);
+    const bool empty = first.firstPosition() == first.lastPosition();
+    table_->mergeCells(row, column, rows, columns);
+    const QTextTableCell cell = table_->cellAt(row, column);
+    if (!empty || cell.firstPosition() == cell.lastPosition()) return;
+    QTextCursor at(&doc_);
+    at.setPosition(cell.firstPosition());
+    const QTextBlock block = at.block();
+    if (block.length() > 1) {
+        if (doc_.characterAt(cell.firstPosition()) != u' ') return;
+        at.deleteChar();
+        return;
+    }
+    // An empty paragraph before the content: the content's paragraph takes
+    // its place, attributes and all.
+    const QTextBlock next = block.next();
+    if (!next.isValid() || next.position() > cell.lastPosition()) return;
+    const QTextBlockFormat format = next.blockFormat();
+    const QTextCharFormat mark = next.charFormat();
+    at.deleteChar();
+    at.setBlockFormat(format);
+    at.setBlockCharFormat(mark);
+}
+
+// The row's content is in: its cells that span columns, or that \clmrg and
+// \clvmrg join to the cell before or above, are merged.
+void Reader::finishRow()
+{
+    rowDone_ = true;
+    const int columns = table_->columns();
+    down_.resize(size_t(columns));
+    std::vector<bool> going(size_t(columns), false); // a merge down goes on at the column
+    size_t i = 0;
+    while (i < placed_.size()) {
+        const CellDef def = i < rowDefs_.size() ? rowDefs_[i] : CellDef{};
+        const int start = placed_[i].column;
+        int end = start + placed_[i].span - 1;
+        size_t j = i + 1;
+        for (; j < placed_.size() && j < rowDefs_.size() && rowDefs_[j].across == 2; ++j)
+            end = std::max(end, placed_[j].column + placed_[j].span - 1);
+        i = j;
+        const int span = end - start + 1;
+        if (start >= columns || end >= columns) continue;
+        Down& down = down_[size_t(start)];
+        if (def.down == 2 && down.row >= 0 && down.span == span) {
+            mergeCells(down.row, start, row_ - down.row + 1, span);
+            going[size_t(start)] = true;
+            continue;
+        }
+        if (span > 1) mergeCells(row_, start, 1, span);
+        if (def.down == 1) {
+            down = Down{row_, span};
+            going[size_t(start)] = true;
+        }
+    }
+    for (int c = 0; c < columns; ++c)
+        if (!going[size_t(c)]) down_[size_t(c)] = Down{};
 }
 
 void Reader::decodeBytes()
@@ -1227,6 +1413,7 @@ void Reader::endParagraph()
 void Reader::endDocument()
 {
     flushRun();
+    if (table_ && !rowDone_) finishRow();
     // The document's last paragraph mark ends the text: it opens no new
     // paragraph. A last paragraph without one still takes its attributes.
     if (!paragraphPending_) applyParagraph();
