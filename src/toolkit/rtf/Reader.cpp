@@ -35,6 +35,8 @@ constexpr qsizetype kMaxPictBytes = qsizetype(32) << 20;
 constexpr int kMaxColumns = 63;
 // Cell edges of two rows this close (twips, a pixel) are one column's.
 constexpr int kEdgeSlack = 15;
+// The rows of a table whose columns a new cell edge may still split.
+constexpr int kMaxRowsToSplit = 64;
 
 enum class Kw : quint8 {
     Skip, // a destination whose text is not part of the body
@@ -1200,12 +1202,21 @@ void Reader::closeTable()
 {
     flushRun();
     if (!rowDone_) finishRow(); // the last row without its \row
+    endTable();
     cursor_ = table_->lastCursorPosition();
     cursor_.movePosition(QTextCursor::NextBlock);
     table_ = nullptr;
     inCell_ = false;
     paragraphPending_ = false;
     lastList_ = nullptr;
+}
+
+// The merges still going on are made, the spare rows go.
+void Reader::endTable()
+{
+    for (int c = 0; c < int(down_.size()); ++c)
+        endMergeDown(c);
+    if (table_->rows() > row_ + 1) table_->removeRows(row_ + 1, table_->rows() - row_ - 1);
 }
 
 // The table's columns are the right edges of all its rows' cells: a row
@@ -1226,6 +1237,10 @@ int Reader::columnOfEdge(int right)
     if (k == columns) {
         table_->appendColumns(1);
         down_.push_back(Down{});
+    } else if (row_ >= kMaxRowsToSplit) {
+        // Past its first rows a table keeps its columns: the edge goes with
+        // the nearest one, so that the rows before are not all merged again.
+        return k > 0 && right - edges_[size_t(k) - 1] < edges_[size_t(k)] - right ? k - 1 : k;
     } else {
         table_->insertColumns(k, 1);
         // Qt widens the cells that spanned across the new column; those that
@@ -1289,8 +1304,9 @@ void Reader::enterCell()
     if (inCell_) return;
     flushRun();
     if (rowDone_) {
-        table_->appendRows(1);
-        ++row_;
+        // Rows come in doubling batches, the spare ones go when the table
+        // ends: Qt counts a table's cells again after each change of its rows.
+        if (++row_ >= table_->rows()) table_->appendRows(table_->rows());
         cell_ = 0;
         rowDone_ = false;
         startRow();
@@ -1365,18 +1381,29 @@ void Reader::finishRow()
         if (start >= columns || end >= columns) continue;
         Down& down = down_[size_t(start)];
         if (def.down == 2 && down.row >= 0 && down.span == span) {
-            mergeCells(down.row, start, row_ - down.row + 1, span);
+            down.last = row_; // merged once the merge ends
             going[size_t(start)] = true;
             continue;
         }
+        endMergeDown(start);
         if (span > 1) mergeCells(row_, start, 1, span);
         if (def.down == 1) {
-            down = Down{row_, span};
+            down = Down{row_, span, row_};
             going[size_t(start)] = true;
         }
     }
     for (int c = 0; c < columns; ++c)
-        if (!going[size_t(c)]) down_[size_t(c)] = Down{};
+        if (!going[size_t(c)]) endMergeDown(c);
+}
+
+// The cells of a merge down are merged when it ends, all at once: merging
+// them row by row would take each row's cells of the merge again.
+void Reader::endMergeDown(int column)
+{
+    Down& down = down_[size_t(column)];
+    if (down.row >= 0 && down.last > down.row)
+        mergeCells(down.row, column, down.last - down.row + 1, down.span);
+    down = Down{};
 }
 
 void Reader::decodeBytes()
@@ -1414,6 +1441,7 @@ void Reader::endDocument()
 {
     flushRun();
     if (table_ && !rowDone_) finishRow();
+    if (table_) endTable();
     // The document's last paragraph mark ends the text: it opens no new
     // paragraph. A last paragraph without one still takes its attributes.
     if (!paragraphPending_) applyParagraph();

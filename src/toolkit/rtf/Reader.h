@@ -95,11 +95,12 @@ private:
         int column;
         int span;
     };
-    // A merge down that goes on at a column: the row it began in, and the
-    // columns it spans.
+    // A merge down that goes on at a column: the row it began in, the
+    // columns it spans and the last row it takes so far.
     struct Down {
         int row = -1;
         int span = 0;
+        int last = -1;
     };
 
     struct ListLevel {
@@ -139,6 +140,8 @@ private:
     int nextColumn();
     int columnOfEdge(int right);
     void mergeCells(int row, int column, int rows, int columns);
+    void endTable();
+    void endMergeDown(int column);
     void columnWidths();
     QTextCharFormat charFormat(const CharState& chars);
     int listStyleOf(const ParaState& para) const;
