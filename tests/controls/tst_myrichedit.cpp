@@ -134,13 +134,15 @@ QStringList shown(const TMyRichEdit& edit)
             QStringList widths;
             for (const QTextLength& w : table->format().columnWidthConstraints())
                 widths << QString::number(rtf::pixelsToTwips(w.rawValue()));
-            items << QStringLiteral("cell %1,%2 of %3x%4 bordered=%5 widths=%6")
+            items << QStringLiteral("cell %1,%2 span %7x%8 of %3x%4 bordered=%5 widths=%6")
                          .arg(cell.row())
                          .arg(cell.column())
                          .arg(table->rows())
                          .arg(table->columns())
                          .arg(table->format().border() > 0)
-                         .arg(widths.join(u','));
+                         .arg(widths.join(u','))
+                         .arg(cell.rowSpan())
+                         .arg(cell.columnSpan());
         }
         items << QStringLiteral("paragraph align=%1 li=%2 fi=%3 ri=%4 number=%5")
                      .arg(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask))
@@ -611,6 +613,20 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring_data()
         << "open" << QString() << "word-pictures.rtf" << 3 << 0;
     QTest::newRow("Word RTF with a table, opened") << "open" << QString() << "word.rtf" << 0 << 2;
     QTest::newRow("rich edit RTF, opened") << "open" << QString() << "richedit.rtf" << 0 << 0;
+    QTest::newRow("LibreOffice RTF with merged cells, pasted")
+        << "paste"
+        << "text/rtf"
+        << "libreoffice-merged.rtf" << 0 << 9;
+    QTest::newRow("HTML from a browser with merged cells, pasted")
+        << "paste"
+        << "text/html"
+        << "browser-merged.html" << 0 << 8;
+    QTest::newRow("HTML from a browser with a table in a cell, pasted")
+        << "paste"
+        << "text/html"
+        << "browser-nested.html" << 0 << 4;
+    QTest::newRow("Word RTF with a table in a cell, opened")
+        << "open" << QString() << "word-nested.rtf" << 0 << 4;
 }
 
 // What the editor shows after the paste or the opening is what Ok stores

@@ -45,6 +45,19 @@ bool isTablePart(const QString& name)
            name == u"thead" || name == u"tfoot" || name == u"caption" || name == u"colgroup";
 }
 
+// Blocks that begin on a new line, as their text does when they lose their
+// tags.
+bool startsLine(const QString& name)
+{
+    static const QSet<QString> names{
+        QStringLiteral("p"),   QStringLiteral("div"),        QStringLiteral("tr"),
+        QStringLiteral("li"),  QStringLiteral("h1"),         QStringLiteral("h2"),
+        QStringLiteral("h3"),  QStringLiteral("h4"),         QStringLiteral("h5"),
+        QStringLiteral("h6"),  QStringLiteral("dt"),         QStringLiteral("dd"),
+        QStringLiteral("pre"), QStringLiteral("blockquote"), QStringLiteral("address")};
+    return names.contains(name);
+}
+
 // Blocks whose start closes an open paragraph.
 bool closesParagraph(const QString& name)
 {
@@ -145,7 +158,12 @@ private:
         }
         // A script or style keeps its tags: its text is not the page's.
         if (isRawText(name)) dropped = false;
-        if (!dropped) out_ += text;
+        if (!dropped)
+            out_ += text;
+        else if (startsLine(name))
+            out_ += QLatin1String("<br>"); // its text still on a line of its own
+        else if (name == u"td" || name == u"th")
+            out_ += u' ';
         if (!nests) return end;
         if (isRawText(name)) {
             // Its text up to its closing tag, whatever it holds.

@@ -701,11 +701,11 @@ void TestRtf::boundsHtmlNesting_data()
                             "<ul><li>x<li>y</ul><p>z<br><img src=\"a.png\"/>";
     QTest::newRow("shallow, as it is") << shallow << 3 << shallow;
     QTest::newRow("deeper elements lose their tags")
-        << "<div><div><div>a</div>b</div></div>c" << 2 << "<div><div>ab</div></div>c";
+        << "<div><div><div>a</div>b</div></div>c" << 2 << "<div><div><br>ab</div></div>c";
     QTest::newRow("closing tags of nothing open stay out")
         << "</div><div>a</span></div>" << 2 << "<div>a</div>";
     QTest::newRow("a table stays whole or goes whole")
-        << "<div><table><tr><td>a</td></tr></table></div>" << 3 << "<div>a</div>";
+        << "<div><table><tr><td>a</td><td>b</td></tr></table></div>" << 3 << "<div><br> a b</div>";
     QTest::newRow("a table with room for its cells")
         << "<div><table><tr><td>a</td></tr></table></div>" << 4
         << "<div><table><tr><td>a</td></tr></table></div>";
