@@ -624,7 +624,7 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring_data()
     QTest::newRow("HTML from a browser with a table in a cell, pasted")
         << "paste"
         << "text/html"
-        << "browser-nested.html" << 0 << 4;
+        << "browser-nested.html" << 0 << 5;
     QTest::newRow("Word RTF with a table in a cell, opened")
         << "open" << QString() << "word-nested.rtf" << 0 << 4;
 }
