@@ -1353,11 +1353,11 @@ void Reader::mergeCells(int row, int column, int rows, int columns)
     // its place, attributes and all.
     const QTextBlock next = block.next();
     if (!next.isValid() || next.position() > cell.lastPosition()) return;
+    // (Not its mark's format: the first paragraph's mark of a cell is the
+    // cell's own, which holds the merge.)
     const QTextBlockFormat format = next.blockFormat();
-    const QTextCharFormat mark = next.charFormat();
     at.deleteChar();
     at.setBlockFormat(format);
-    at.setBlockCharFormat(mark);
 }
 
 // The row's content is in: its cells that span columns, or that \clmrg and
@@ -1440,12 +1440,14 @@ void Reader::endParagraph()
 void Reader::endDocument()
 {
     flushRun();
-    if (table_ && !rowDone_) finishRow();
-    if (table_) endTable();
     // The document's last paragraph mark ends the text: it opens no new
-    // paragraph. A last paragraph without one still takes its attributes.
+    // paragraph. A last paragraph without one still takes its attributes,
+    // before the cells of a table left open merge: in a cell's first
+    // paragraph they would take the place of the cell's merge.
     if (!paragraphPending_) applyParagraph();
     paragraphPending_ = false;
+    if (table_ && !rowDone_) finishRow();
+    if (table_) endTable();
 }
 
 void Reader::applyParagraph()

@@ -602,6 +602,19 @@ void TestRtf::mergedCellsSurviveStoring_data()
                      QByteArray::number(i) + "\\cell\\row";
         longGrid << QStringLiteral("[1:b%1]").arg(i);
     }
+    // The text ends in the merged row: the last paragraph's attributes do
+    // not undo the merge.
+    QTest::newRow("merged row without its end")
+        << "rtf"
+        << QByteArray("{\\rtf1\\ansi \\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\pard\\intbl A"
+                      "\\cell\\cell}")
+        << QStringList{"[0:A 1x2]"};
+    QTest::newRow("wider cell in a row without its end")
+        << "rtf"
+        << QByteArray(
+               "{\\rtf1\\ansi \\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+               "\\trowd\\cellx4000\\pard\\intbl B}")
+        << QStringList{"[0:a|1:b]", "[0:B 1x2]"};
     QTest::newRow("a merge down a hundred rows long") << "rtf" << longMerge + "}" << longGrid;
     QTest::newRow("browser") << "html" << fixture("browser-merged.html")
                              << QStringList{"[0:Cocktail 1x2|2:Verre]",
