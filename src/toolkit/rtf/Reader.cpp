@@ -1268,6 +1268,10 @@ void Reader::columnWidths()
         widths << QTextLength(QTextLength::FixedLength, twipsToPixels(right - left));
         left = right;
     }
+    // One for every column: Qt copies the width of the column before a new
+    // one, and reads past the end of a shorter list.
+    while (widths.size() < table_->columns())
+        widths << QTextLength();
     QTextTableFormat format = table_->format();
     format.setColumnWidthConstraints(widths);
     table_->setFormat(format);
