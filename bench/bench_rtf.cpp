@@ -6,6 +6,7 @@
 // The *Pictures benchmarks do the same for a 1 MB body that holds ten
 // pictures (PNG) and a table of 40 rows; Qt's HTML names the pictures
 // without holding their bytes, which favours it. Writes no files.
+#include "toolkit/rtf/Html.h"
 #include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
@@ -195,6 +196,52 @@ void ToHtmlPictures(benchmark::State& state)
         benchmark::DoNotOptimize(doc.toHtml().size());
 }
 
+// The worst inputs for the readers: HTML tables nested as deep as the
+// argument, each in the second cell of the one around it (about 34 bytes a
+// level), and unclosed cells that nest without end; an RTF table of as
+// many rows as the argument whose first column merges down two rows at a
+// time (about 80 bytes a row). Time grows with the size, never faster.
+void ReadHtmlNestedTables(benchmark::State& state)
+{
+    const int depth = int(state.range(0));
+    const QString html = QStringLiteral("<table><tr><td>a</td><td>").repeated(depth) + "z" +
+                         QStringLiteral("</td></tr></table>").repeated(depth);
+    for (auto _ : state) {
+        QTextDocument doc;
+        rtf::readHtml(html, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * html.size());
+}
+
+void ReadHtmlUnclosedCells(benchmark::State& state)
+{
+    const QString html = QStringLiteral("<table><tr><td>a").repeated(int(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        rtf::readHtml(html, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * html.size());
+}
+
+void ReadRtfMergedRows(benchmark::State& state)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; i < state.range(0); ++i)
+        rtf += i % 2 == 0 ? "\\trowd\\clvmgf\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl a"
+                            "\\cell b\\cell c\\cell\\row\r\n"
+                          : "\\trowd\\clvmrg\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl "
+                            "\\cell b\\cell c\\cell\\row\r\n";
+    rtf += '}';
+    for (auto _ : state) {
+        QTextDocument doc;
+        rtf::read(rtf, doc);
+        benchmark::DoNotOptimize(doc.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+}
+
 BENCHMARK(ReadRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteRtf)->Unit(benchmark::kMillisecond);
@@ -203,6 +250,14 @@ BENCHMARK(ReadRtfPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetHtmlPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteRtfPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToHtmlPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadHtmlNestedTables)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadHtmlUnclosedCells)->Arg(1024)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadRtfMergedRows)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

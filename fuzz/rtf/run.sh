@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs it for a bounded time.
 #   fuzz/rtf/run.sh [seconds]      default 600
 # The corpus grows in $FUZZ_WORK (default /tmp/brimvale-fuzz-rtf), seeded
-# from the test fixtures (pictures of each kind and tables among them);
+# from the test fixtures (pictures of each kind, tables with merged cells and
+# tables nested in cells among them);
 # crashes land there as crash-* files.
 set -euo pipefail
 seconds=${1:-600}

@@ -134,13 +134,15 @@ QStringList shown(const TMyRichEdit& edit)
             QStringList widths;
             for (const QTextLength& w : table->format().columnWidthConstraints())
                 widths << QString::number(rtf::pixelsToTwips(w.rawValue()));
-            items << QStringLiteral("cell %1,%2 of %3x%4 bordered=%5 widths=%6")
+            items << QStringLiteral("cell %1,%2 span %7x%8 of %3x%4 bordered=%5 widths=%6")
                          .arg(cell.row())
                          .arg(cell.column())
                          .arg(table->rows())
                          .arg(table->columns())
                          .arg(table->format().border() > 0)
-                         .arg(widths.join(u','));
+                         .arg(widths.join(u','))
+                         .arg(cell.rowSpan())
+                         .arg(cell.columnSpan());
         }
         items << QStringLiteral("paragraph align=%1 li=%2 fi=%3 ri=%4 number=%5")
                      .arg(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask))
@@ -645,6 +647,20 @@ void TestMyRichEdit::fixturesLookTheSameAfterStoring_data()
                        "number=c\\.$",          "number=d\\.$"};
     QTest::newRow("HTML page with a picture, opened")
         << "open" << QString() << "browser.html" << 1 << 4 << QStringList();
+    QTest::newRow("LibreOffice RTF with merged cells, pasted")
+        << "paste"
+        << "text/rtf"
+        << "libreoffice-merged.rtf" << 0 << 9 << QStringList();
+    QTest::newRow("HTML from a browser with merged cells, pasted")
+        << "paste"
+        << "text/html"
+        << "browser-merged.html" << 0 << 8 << QStringList();
+    QTest::newRow("HTML from a browser with a table in a cell, pasted")
+        << "paste"
+        << "text/html"
+        << "browser-nested.html" << 0 << 5 << QStringList();
+    QTest::newRow("Word RTF with a table in a cell, opened")
+        << "open" << QString() << "word-nested.rtf" << 0 << 4 << QStringList();
 }
 
 // What the editor shows after the paste or the opening is what Ok stores

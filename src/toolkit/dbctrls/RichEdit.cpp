@@ -9,6 +9,7 @@
 #include "toolkit/rtf/Rtf.h"
 #include "toolkit/text/Codepage.h"
 #include "toolkit/text/SystemError.h"
+#include "toolkit/ui/Ui.h"
 
 #include <cmath>
 #include <QAbstractTextDocumentLayout>
@@ -522,7 +523,9 @@ void RichEdit::insertFromMimeData(const QMimeData* source)
     if (source->hasImage()) {
         const QTextImageFormat image =
             rtf::addImage(*document(), qvariant_cast<QImage>(source->imageData()));
-        if (image.name().isEmpty()) return;
+        if (image.name().isEmpty() ||
+            !takesPictures(rtf::imageFile(*document(), image.name()).size()))
+            return;
         QTextCursor cursor = textCursor();
         cursor.insertImage(image);
         setTextCursor(cursor);
@@ -532,8 +535,23 @@ void RichEdit::insertFromMimeData(const QMimeData* source)
     QTextEdit::insertFromMimeData(source);
 }
 
+bool RichEdit::takesPictures(qsizetype incoming) const
+{
+    if (incoming == 0) return true;
+    const QTextCursor cursor = textCursor();
+    const qsizetype kept =
+        rtf::imageBytes(*document()) -
+        rtf::imageBytes(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    if (kept + incoming <= rtf::kMaxTextImageBytes) return true;
+    ui::showMessage(QStringLiteral("Ce contenu n'est pas ajouté : les images du texte "
+                                   "dépasseraient %1 Mo.")
+                        .arg(rtf::kMaxTextImageBytes >> 20));
+    return false;
+}
+
 void RichEdit::insertDocument(const QTextDocument& part)
 {
+    if (!takesPictures(rtf::imageBytes(part))) return;
     rtf::copyImages(part, *document());
     QTextCursor cursor = textCursor();
     cursor.insertFragment(QTextDocumentFragment(&part));
@@ -620,6 +638,14 @@ void RichEdit::loadFromFile(const QString& path)
         return;
     }
     loadFromBytes(bytes);
+    if (rtf::imageBytes(*document()) > rtf::kMaxTextImageBytes) {
+        clear();
+        throw FileError(QStringLiteral("Le fichier « %1 » n'est pas ouvert : ses images "
+                                       "dépassent %2 Mo.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(rtf::kMaxTextImageBytes >> 20)
+                            .toStdString());
+    }
 }
 
 void RichEdit::saveToFile(const QString& path) const

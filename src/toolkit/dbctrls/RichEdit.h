@@ -126,6 +126,8 @@ public:
     // content it replaced, where loadFromBytes starts a new history.
     void reloadFromBytes(const QByteArray& bytes);
     QByteArray saveToBytes() const;
+    // Throws FileError, and leaves the editor empty, when the file's pictures
+    // weigh more than a text may hold.
     void loadFromFile(const QString& path);
     void saveToFile(const QString& path) const;
 
@@ -172,6 +174,9 @@ private:
     bool readContent(const QByteArray& bytes, QTextDocument& document) const;
     // Inserts another document's content, pictures included, at the caret.
     void insertDocument(const QTextDocument& part);
+    // False, after telling the user, when pictures of `incoming` bytes in
+    // place of the selection would make the text heavier than it may be.
+    bool takesPictures(qsizetype incoming) const;
     // Applies `change` to the block format of each paragraph of the selection.
     template <typename Change> void changeParagraphs(Change change);
 

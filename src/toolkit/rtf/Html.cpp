@@ -4,8 +4,10 @@
 
 #include "toolkit/picture/Bitmap.h"
 #include "toolkit/picture/Error.h"
+#include "toolkit/rtf/HtmlNesting.h"
 #include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
+#include "toolkit/rtf/Tables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -342,8 +344,9 @@ struct Found {
 
 } // namespace
 
-void readHtml(const QString& html, QTextDocument& document, const QImage& clipboardImage)
+void readHtml(const QString& source, QTextDocument& document, const QImage& clipboardImage)
 {
+    const QString html = boundNesting(source);
     SealedDocument part;
     part.setUndoRedoEnabled(false);
     part.setDefaultFont(document.defaultFont());
@@ -351,6 +354,7 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
         absoluteSizes(asBrowserShows(html), defaultPoints(part)), &part));
     sizesInPoints(part);
     listIndentsInParagraphs(part);
+    flattenNestedTables(part); // before anything lays the text out
     tableWidthsFixed(part);
 
     std::vector<Found> images;
@@ -362,20 +366,20 @@ void readHtml(const QString& html, QTextDocument& document, const QImage& clipbo
                 images.push_back({fragment.position() + i, fragment.charFormat().toImageFormat()});
         }
 
+    // Past the bound on a text's pictures the rest are not even decoded: the
+    // text is heavier than any text may be, and the paste is refused whole.
     int unresolved = 0;
     std::vector<QTextImageFormat> resolved(images.size());
-    int kept = 0;
-    for (size_t i = 0; i < images.size(); ++i) {
+    qsizetype weight = 0;
+    for (size_t i = 0; i < images.size() && weight <= kMaxTextImageBytes; ++i) {
         const QString src = images[i].format.name();
         QTextImageFormat format;
-        if (kept < kMaxImages) {
-            if (src.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
-                format = addAnyFile(part, dataUrlBytes(src));
-            else
-                format = addAnyFile(part, localFileBytes(QUrl(src)));
-        }
+        if (src.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+            format = addAnyFile(part, dataUrlBytes(src));
+        else
+            format = addAnyFile(part, localFileBytes(QUrl(src)));
         if (!format.name().isEmpty())
-            ++kept;
+            weight += imageFile(part, format.name()).size();
         else
             ++unresolved;
         resolved[i] = format;

@@ -14,7 +14,9 @@ namespace rtf {
 // Replaces the document's content with the HTML. Pictures come from data:
 // addresses and local files; one that can come from neither takes the
 // picture the clipboard carries beside the HTML (`clipboardImage`) when the
-// HTML has only that one, and is dropped otherwise. Nothing is loaded
+// HTML has only that one, and is dropped otherwise. Once the pictures weigh
+// more than a text may hold (kMaxTextImageBytes) the rest are left out
+// undecoded: the caller refuses such a document whole. Nothing is loaded
 // besides: no style sheet, no address on the network. Font sizes are put in
 // points as the editor shows them: sizes in pixels converted, relative ones
 // (headings, <small>, <font size>, em and per cent) scaled from the

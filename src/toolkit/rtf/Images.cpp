@@ -290,6 +290,28 @@ int imageCount(const QTextDocument& document)
     return count;
 }
 
+qsizetype imageBytes(const QTextDocument& document, int from, int to)
+{
+    if (to < 0) to = document.characterCount();
+    QHash<QString, qsizetype> sizes;
+    qsizetype total = 0;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat()) continue;
+            const int count = std::min(fragment.position() + fragment.length(), to) -
+                              std::max(fragment.position(), from);
+            if (count <= 0) continue;
+            const QString name = fragment.charFormat().toImageFormat().name();
+            auto size = sizes.constFind(name);
+            if (size == sizes.constEnd())
+                size = sizes.insert(name, imageFile(document, name).size());
+            total += *size * count;
+        }
+    return total;
+}
+
 void installImageHandler(QTextDocument& document)
 {
     QAbstractTextDocumentLayout* layout = document.documentLayout();

@@ -21,9 +21,11 @@ constexpr int kMaxImageSide = 2000;
 // A picture file whose header announces more pixels than this is refused
 // before it is decoded.
 qint64 maxDecodedPixels();
-// The most pictures one reading or one paste brings in; those beyond are
-// dropped.
-constexpr int kMaxImages = 64;
+// The most bytes of picture files one text may hold, summed over every
+// picture it shows (each is stored in full, twice its size in hex). Reading
+// a stored text never drops anything for this: what comes in (a paste, a
+// drop, an opened file) is refused whole when it would make the text heavier.
+constexpr qsizetype kMaxTextImageBytes = qsizetype(32) << 20;
 
 // A PNG or JPEG file, checked and decoded; a null image when the bytes are
 // neither or announce too many pixels.
@@ -54,6 +56,9 @@ void copyImages(const QTextDocument& from, QTextDocument& to);
 
 // Number of pictures the document's text shows.
 int imageCount(const QTextDocument& document);
+// The bytes of the picture files the text between the two positions shows
+// (the whole text by default), a picture counted each time it shows.
+qsizetype imageBytes(const QTextDocument& document, int from = 0, int to = -1);
 
 // Lays the document's pictures out at their size, scaled down to the width
 // of the text they stand in when they are wider; draws them from their

@@ -33,6 +33,10 @@ constexpr int kMaxHalfPoints = 3276;
 constexpr qsizetype kMaxPictBytes = qsizetype(32) << 20;
 // RTF's own limit of cells in a row.
 constexpr int kMaxColumns = 63;
+// Cell edges of two rows this close (twips, a pixel) are one column's.
+constexpr int kEdgeSlack = 15;
+// The rows of a table whose columns a new cell edge may still split.
+constexpr int kMaxRowsToSplit = 64;
 
 enum class Kw : quint8 {
     Skip, // a destination whose text is not part of the body
@@ -121,6 +125,13 @@ enum class Kw : quint8 {
     Trowd,
     Cellx,
     Intbl,
+    ClMgf,
+    ClMrg,
+    ClVmgf,
+    ClVmrg,
+    NestCell,
+    NestRow,
+    NestTableProps,
 };
 
 struct Entry {
@@ -206,7 +217,8 @@ const std::unordered_map<std::string_view, Entry>& keywords()
                                  "fname",
                                  "falt",
                                  "panose",
-                                 "pgdsctbl"})
+                                 "pgdsctbl",
+                                 "nonesttables"})
             t.emplace(name, Entry{Kw::Skip});
         const std::pair<const char*, Kw> words[] = {
             {"ansi", Kw::Ansi},
@@ -290,9 +302,10 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"tab", Kw::Tab},
             {"page", Kw::Page},
             {"cell", Kw::Cell},
-            {"nestcell", Kw::Cell},
+            {"nestcell", Kw::NestCell},
             {"row", Kw::Row},
-            {"nestrow", Kw::Row},
+            {"nestrow", Kw::NestRow},
+            {"nesttableprops", Kw::NestTableProps},
             {"fcharset", Kw::FCharset},
             {"cpg", Kw::Cpg},
             {"red", Kw::Red},
@@ -323,6 +336,10 @@ const std::unordered_map<std::string_view, Entry>& keywords()
             {"trowd", Kw::Trowd},
             {"cellx", Kw::Cellx},
             {"intbl", Kw::Intbl},
+            {"clmgf", Kw::ClMgf},
+            {"clmrg", Kw::ClMrg},
+            {"clvmgf", Kw::ClVmgf},
+            {"clvmrg", Kw::ClVmrg},
         };
         for (const auto& [name, kw] : words)
             t.emplace(name, Entry{kw});
@@ -608,7 +625,8 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     if (ignorableNext_) {
         ignorableNext_ = false;
         if (!entry || (entry->kw != Kw::Pn && entry->kw != Kw::ListTable &&
-                       entry->kw != Kw::ListOverrideTable && entry->kw != Kw::ShpPict)) {
+                       entry->kw != Kw::ListOverrideTable && entry->kw != Kw::ShpPict &&
+                       entry->kw != Kw::NestTableProps)) {
             skipGroup();
             return;
         }
@@ -913,11 +931,45 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
         if (s.dest == Dest::Body) endParagraph();
         break;
     case Kw::Trowd:
-        if (s.dest == Dest::Body) rowCells_.clear();
+        if (s.dest == Dest::Body) {
+            rowCells_.clear();
+            nextCell_ = CellDef{};
+        }
         break;
     case Kw::Cellx:
-        if (s.dest == Dest::Body && int(rowCells_.size()) < kMaxColumns)
-            rowCells_.push_back(std::clamp(param, 0, kMaxTwips));
+        if (s.dest == Dest::Body && int(rowCells_.size()) < kMaxColumns) {
+            nextCell_.right = std::clamp(param, 0, kMaxTwips);
+            rowCells_.push_back(nextCell_);
+        }
+        nextCell_ = CellDef{};
+        break;
+    case Kw::ClMgf:
+        nextCell_.across = 1;
+        break;
+    case Kw::ClMrg:
+        nextCell_.across = 2;
+        break;
+    case Kw::ClVmgf:
+        nextCell_.down = 1;
+        break;
+    case Kw::ClVmrg:
+        nextCell_.down = 2;
+        break;
+    case Kw::NestCell:
+        // A cell of a table within this one: the inner table is read as
+        // rows of text, its cells apart by tabs.
+        if (s.dest == Dest::Body && !s.chars.hidden) {
+            flushRun();
+            nestedCellEnded_ = true;
+        }
+        break;
+    case Kw::NestRow:
+    case Kw::NestTableProps:
+        if (s.dest == Dest::Body && !s.chars.hidden) {
+            nestedCellEnded_ = false;
+            endParagraph();
+        }
+        if (entry->kw == Kw::NestTableProps) skipGroup();
         break;
     case Kw::Intbl:
         para.inTable = true;
@@ -925,7 +977,7 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
     case Kw::Row:
         if (s.dest == Dest::Body && table_) {
             if (inCell_) endCell(); // content after the last \cell: one more cell
-            rowDone_ = true;
+            if (!rowDone_) finishRow();
         }
         break;
     case Kw::Cell:
@@ -1034,7 +1086,7 @@ void Reader::endPicture()
 {
     Pict pict = std::move(pict_);
     pict_ = Pict{};
-    if (pict.tooLarge || pict.data.isEmpty() || pictures_ >= kMaxImages) return;
+    if (pict.tooLarge || pict.data.isEmpty()) return;
     const QByteArray& data = pict.data;
     QTextImageFormat format;
     QImage converted;
@@ -1084,7 +1136,6 @@ void Reader::endPicture()
     beginText();
     flushRun();
     cursor_.insertImage(format);
-    ++pictures_;
     shpPictPending_ = false;
 }
 
@@ -1115,6 +1166,11 @@ void Reader::beginText()
         flushRun();
         runState_ = state().chars;
     }
+    if (nestedCellEnded_) {
+        nestedCellEnded_ = false;
+        decodeBytes();
+        run_ += u'\t';
+    }
 }
 
 // Content comes: into the table's cell when its paragraph is \intbl, after
@@ -1135,7 +1191,6 @@ void Reader::openTable()
     flushRun();
     // At the end of the paragraph before: the table comes after it.
     paragraphPending_ = false;
-    const int columns = std::max(1, int(rowCells_.size()));
     QTextTableFormat format;
     format.setBorder(1);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -1143,26 +1198,22 @@ void Reader::openTable()
     format.setBorderCollapse(true);
     format.setCellPadding(3);
     format.setCellSpacing(0);
-    if (!rowCells_.empty()) {
-        QList<QTextLength> widths;
-        int left = 0;
-        for (int right : rowCells_) {
-            widths << QTextLength(QTextLength::FixedLength,
-                                  twipsToPixels(std::max(right - left, 0)));
-            left = std::max(left, right);
-        }
-        format.setColumnWidthConstraints(widths);
-    }
-    table_ = cursor_.insertTable(1, columns, format);
-    row_ = column_ = 0;
+    // One column to begin with: the rows' edges make the others.
+    table_ = cursor_.insertTable(1, 1, format);
+    edges_.clear();
+    down_.assign(1, Down{});
+    row_ = cell_ = 0;
     inCell_ = false;
     rowDone_ = false;
     lastList_ = nullptr;
+    startRow();
 }
 
 void Reader::closeTable()
 {
     flushRun();
+    if (!rowDone_) finishRow(); // the last row without its \row
+    endTable();
     cursor_ = table_->lastCursorPosition();
     cursor_.movePosition(QTextCursor::NextBlock);
     table_ = nullptr;
@@ -1171,23 +1222,114 @@ void Reader::closeTable()
     lastList_ = nullptr;
 }
 
+// The merges still going on are made, the spare rows go.
+void Reader::endTable()
+{
+    for (int c = 0; c < int(down_.size()); ++c)
+        endMergeDown(c);
+    if (table_->rows() > row_ + 1) table_->removeRows(row_ + 1, table_->rows() - row_ - 1);
+}
+
+// The table's columns are the right edges of all its rows' cells: a row
+// whose cell ends between two edges splits that column, and the cells of
+// the rows before it that stood in it then span both parts.
+int Reader::columnOfEdge(int right)
+{
+    const auto at = std::lower_bound(edges_.begin(), edges_.end(), right - kEdgeSlack);
+    const int k = int(at - edges_.begin());
+    if (at != edges_.end() && *at <= right + kEdgeSlack) return k;
+    const int columns = table_->columns();
+    if (k == int(edges_.size()) && columns > k) { // a column no edge was given for yet
+        edges_.push_back(right);
+        columnWidths();
+        return k;
+    }
+    if (columns >= kMaxColumns) return std::min(k, columns - 1);
+    if (k == columns) {
+        table_->appendColumns(1);
+        down_.push_back(Down{});
+    } else if (row_ >= kMaxRowsToSplit) {
+        // Past its first rows a table keeps its columns: the edge goes with
+        // the nearest one, so that the rows before are not all merged again.
+        return k > 0 && right - edges_[size_t(k) - 1] < edges_[size_t(k)] - right ? k - 1 : k;
+    } else {
+        table_->insertColumns(k, 1);
+        // Qt widens the cells that spanned across the new column; those that
+        // began at the column it split are widened here.
+        for (int r = 0; r < row_; ++r) {
+            const QTextTableCell cell = table_->cellAt(r, k + 1);
+            if (cell.row() == r && cell.column() == k + 1)
+                mergeCells(r, k, cell.rowSpan(), cell.columnSpan() + 1);
+        }
+        down_.insert(down_.begin() + k, Down{});
+        std::swap(down_[size_t(k)], down_[size_t(k) + 1]);
+        for (int c = 0; c <= k; ++c)
+            if (down_[size_t(c)].row >= 0 && c + down_[size_t(c)].span > k) ++down_[size_t(c)].span;
+    }
+    edges_.insert(edges_.begin() + k, right);
+    columnWidths();
+    return k;
+}
+
+void Reader::columnWidths()
+{
+    QList<QTextLength> widths;
+    int left = 0;
+    for (int right : edges_) {
+        widths << QTextLength(QTextLength::FixedLength, twipsToPixels(right - left));
+        left = right;
+    }
+    // One for every column: Qt copies the width of the column before a new
+    // one, and reads past the end of a shorter list.
+    while (widths.size() < table_->columns())
+        widths << QTextLength();
+    QTextTableFormat format = table_->format();
+    format.setColumnWidthConstraints(widths);
+    table_->setFormat(format);
+}
+
+// Places the cells of the row that starts by the edges of its \trowd.
+void Reader::startRow()
+{
+    rowDefs_ = rowCells_;
+    placed_.clear();
+    for (const CellDef& def : rowDefs_) // first every edge, so that no column moves later
+        columnOfEdge(def.right);
+    for (const CellDef& def : rowDefs_) {
+        const int start = nextColumn();
+        const int end = std::max(columnOfEdge(def.right), start);
+        placed_.push_back({start, end - start + 1});
+    }
+}
+
+// The column after the row's last placed cell, made when the table has none.
+int Reader::nextColumn()
+{
+    const int next = placed_.empty() ? 0 : placed_.back().column + placed_.back().span;
+    const int columns = table_->columns();
+    if (next < columns) return next;
+    if (columns >= kMaxColumns) return columns - 1; // the rest goes into the last cell
+    table_->appendColumns(1);
+    down_.push_back(Down{});
+    return columns;
+}
+
 void Reader::enterCell()
 {
     if (inCell_) return;
     flushRun();
     if (rowDone_) {
-        table_->appendRows(1);
-        ++row_;
-        column_ = 0;
+        // Rows come in doubling batches, the spare ones go when the table
+        // ends: Qt counts a table's cells again after each change of its rows.
+        if (++row_ >= table_->rows()) table_->appendRows(table_->rows());
+        cell_ = 0;
         rowDone_ = false;
+        startRow();
     }
-    if (column_ >= table_->columns()) {
-        if (table_->columns() < kMaxColumns)
-            table_->appendColumns(1);
-        else
-            column_ = table_->columns() - 1; // the rest goes into the last cell
-    }
-    cursor_ = table_->cellAt(row_, column_).lastCursorPosition();
+    // More cells than the row defines: each in the column after.
+    while (size_t(cell_) >= placed_.size())
+        placed_.push_back({nextColumn(), 1});
+    cursor_ = table_->cellAt(row_, placed_[size_t(cell_)].column).lastCursorPosition();
     inCell_ = true;
     paragraphPending_ = false;
     lastList_ = nullptr;
@@ -1199,9 +1341,84 @@ void Reader::endCell()
 {
     flushRun();
     paragraphPending_ = false;
+    nestedCellEnded_ = false;
     applyParagraph();
-    ++column_;
+    ++cell_;
     inCell_ = false;
+}
+
+// As QTextTable::mergeCells, without the space or the empty paragraph Qt
+// puts before the content that comes into a cell that was empty.
+void Reader::mergeCells(int row, int column, int rows, int columns)
+{
+    const QTextTableCell first = table_->cellAt(row, column);
+    const bool empty = first.firstPosition() == first.lastPosition();
+    table_->mergeCells(row, column, rows, columns);
+    const QTextTableCell cell = table_->cellAt(row, column);
+    if (!empty || cell.firstPosition() == cell.lastPosition()) return;
+    QTextCursor at(&doc_);
+    at.setPosition(cell.firstPosition());
+    const QTextBlock block = at.block();
+    if (block.length() > 1) {
+        if (doc_.characterAt(cell.firstPosition()) != u' ') return;
+        at.deleteChar();
+        return;
+    }
+    // An empty paragraph before the content: the content's paragraph takes
+    // its place, attributes and all.
+    const QTextBlock next = block.next();
+    if (!next.isValid() || next.position() > cell.lastPosition()) return;
+    // (Not its mark's format: the first paragraph's mark of a cell is the
+    // cell's own, which holds the merge.)
+    const QTextBlockFormat format = next.blockFormat();
+    at.deleteChar();
+    at.setBlockFormat(format);
+}
+
+// The row's content is in: its cells that span columns, or that \clmrg and
+// \clvmrg join to the cell before or above, are merged.
+void Reader::finishRow()
+{
+    rowDone_ = true;
+    const int columns = table_->columns();
+    down_.resize(size_t(columns));
+    std::vector<bool> going(size_t(columns), false); // a merge down goes on at the column
+    size_t i = 0;
+    while (i < placed_.size()) {
+        const CellDef def = i < rowDefs_.size() ? rowDefs_[i] : CellDef{};
+        const int start = placed_[i].column;
+        int end = start + placed_[i].span - 1;
+        size_t j = i + 1;
+        for (; j < placed_.size() && j < rowDefs_.size() && rowDefs_[j].across == 2; ++j)
+            end = std::max(end, placed_[j].column + placed_[j].span - 1);
+        i = j;
+        const int span = end - start + 1;
+        if (start >= columns || end >= columns) continue;
+        Down& down = down_[size_t(start)];
+        if (def.down == 2 && down.row >= 0 && down.span == span) {
+            down.last = row_; // merged once the merge ends
+            going[size_t(start)] = true;
+            continue;
+        }
+        endMergeDown(start);
+        if (span > 1) mergeCells(row_, start, 1, span);
+        if (def.down == 1) {
+            down = Down{row_, span, row_};
+            going[size_t(start)] = true;
+        }
+    }
+    for (int c = 0; c < columns; ++c)
+        if (!going[size_t(c)]) endMergeDown(c);
+}
+
+// The cells of a merge down are merged when it ends, all at once: merging
+// them row by row would take each row's cells of the merge again.
+void Reader::endMergeDown(int column)
+{
+    Down& down = down_[size_t(column)];
+    if (down.row >= 0 && down.last > down.row)
+        mergeCells(down.row, column, down.last - down.row + 1, down.span);
+    down = Down{};
 }
 
 void Reader::decodeBytes()
@@ -1239,9 +1456,13 @@ void Reader::endDocument()
 {
     flushRun();
     // The document's last paragraph mark ends the text: it opens no new
-    // paragraph. A last paragraph without one still takes its attributes.
+    // paragraph. A last paragraph without one still takes its attributes,
+    // before the cells of a table left open merge: in a cell's first
+    // paragraph they would take the place of the cell's merge.
     if (!paragraphPending_) applyParagraph();
     paragraphPending_ = false;
+    if (table_ && !rowDone_) finishRow();
+    if (table_) endTable();
 }
 
 void Reader::applyParagraph()

@@ -84,6 +84,27 @@ private:
         bool tooLarge = false;
     };
 
+    // A cell as \trowd defines it: its right edge, in twips, and whether
+    // it is merged with the cells after or below it (1, \clmgf and
+    // \clvmgf) or with those before or above it (2, \clmrg and \clvmrg).
+    struct CellDef {
+        int right = 0;
+        quint8 across = 0;
+        quint8 down = 0;
+    };
+    // Where a cell of the row stands among the table's columns.
+    struct Placed {
+        int column;
+        int span;
+    };
+    // A merge down that goes on at a column: the row it began in, the
+    // columns it spans and the last row it takes so far.
+    struct Down {
+        int row = -1;
+        int span = 0;
+        int last = -1;
+    };
+
     struct ListLevel {
         int nfc = 0;
         int start = 1; // \levelstartat
@@ -117,6 +138,14 @@ private:
     void closeTable();
     void enterCell();
     void endCell();
+    void startRow();
+    void finishRow();
+    int nextColumn();
+    int columnOfEdge(int right);
+    void mergeCells(int row, int column, int rows, int columns);
+    void endTable();
+    void endMergeDown(int column);
+    void columnWidths();
     QTextCharFormat charFormat(const CharState& chars);
     int listStyleOf(const ParaState& para) const;
     int listStartOf(const ParaState& para) const; // of a Word list (\ls)
@@ -147,7 +176,6 @@ private:
     int red_ = -1, green_ = -1, blue_ = -1;
 
     Pict pict_;
-    int pictures_ = 0;            // pictures put into the document
     bool shpPictPending_ = false; // a {\*\shppict} showed nothing: its {\nonshppict} is read
 
     std::vector<ListDef> lists_;
@@ -167,10 +195,16 @@ private:
     bool paragraphPending_ = false; // \par seen; the next text opens a paragraph
     // The table being read: the paragraphs marked \intbl go into its cells.
     QTextTable* table_ = nullptr;
-    int row_ = 0, column_ = 0;  // the cell the next content goes into
-    bool inCell_ = false;       // the cursor stands in that cell
-    bool rowDone_ = false;      // \row seen: more content in a table opens a row
-    std::vector<int> rowCells_; // right edges of the cells of \trowd, in twips
+    int row_ = 0, cell_ = 0;        // the cell (of its row) the next content goes into
+    bool inCell_ = false;           // the cursor stands in that cell
+    bool rowDone_ = false;          // \row seen: more content in a table opens a row
+    std::vector<CellDef> rowCells_; // the cells of the last \trowd
+    CellDef nextCell_;              // what the next \cellx ends
+    std::vector<CellDef> rowDefs_;  // the cells of the row being read
+    std::vector<Placed> placed_;    // where they stand
+    std::vector<int> edges_;        // the right edges of the table's columns, in twips
+    std::vector<Down> down_;        // a column's merge down going on, if any
+    bool nestedCellEnded_ = false;  // \nestcell: the row's next content follows a tab
     // A list's object goes when its last item leaves it (a paragraph whose
     // attributes are given again): these follow it.
     QPointer<QTextList> lastList_;

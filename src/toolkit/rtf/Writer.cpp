@@ -169,15 +169,21 @@ void Writer::writeTable(const QTextTable& table)
     }
     for (int r = 0; r < table.rows(); ++r) {
         body_ += "\\trowd\\trgaph45";
-        for (int edge : edges)
+        for (int c = 0; c < columns; ++c) {
+            // A merged cell as word processors mark it: its first column and
+            // row begin the merge, the others it covers go on with it.
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.columnSpan() > 1) body_ += cell.column() == c ? "\\clmgf" : "\\clmrg";
+            if (cell.rowSpan() > 1) body_ += cell.row() == r ? "\\clvmgf" : "\\clvmrg";
             body_ += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
                      "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
-                     QByteArray::number(edge);
+                     QByteArray::number(edges[size_t(c)]);
+        }
         needSpace_ = true;
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
             paraKnown_ = false;
-            if (cell.row() != r || cell.column() != c) { // covered by a spanning cell
+            if (cell.row() != r || cell.column() != c) { // covered by a merged cell
                 word("pard");
                 word("intbl");
                 word("cell");

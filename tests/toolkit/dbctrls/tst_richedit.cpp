@@ -1,6 +1,7 @@
 // The rich-text editor offscreen: attributes in points with the rich edit's
 // meaning, lines as shown, the read-only state, clipboard and undo, and the
 // streams to and from files.
+#include "support/FakeUi.h"
 #include "toolkit/dbctrls/RichEdit.h"
 #include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
@@ -117,6 +118,8 @@ private slots:
     void listNumbersShowFromTheirStart();
     void openedHtmlFileIsImported_data();
     void openedHtmlFileIsImported();
+    void picturesComeWholeOrNotAtAll_data();
+    void picturesComeWholeOrNotAtAll();
     void pastedPicturesComeWithTheText_data();
     void pastedPicturesComeWithTheText();
     void picturesWiderThanTheTextAreScaledDown();
@@ -724,6 +727,73 @@ void TestRichEdit::openedHtmlFileIsImported()
     QCOMPARE(int(found.size()), pictures);
     if (pictures > 0) QCOMPARE(found[0].second.pixelColor(0, 0), QColor(Qt::darkGreen));
     QCOMPARE(rtf::itemText(e.edit.document()->lastBlock()), number);
+void TestRichEdit::picturesComeWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("how"); // "paste" or "open"
+    QTest::addColumn<int>("count");   // pictures in the RTF
+    QTest::addColumn<int>("side");    // of each square picture, stored uncompressed
+    QTest::addColumn<bool>("taken");
+    for (const char* how : {"paste", "open"}) {
+        QTest::addRow("%s, 200 small pictures", how) << how << 200 << 8 << true;
+        // Three PNG files of 12 MB: more than the 32 MB a text's pictures may weigh.
+        QTest::addRow("%s, too heavy", how) << how << 3 << 2000 << false;
+    }
+}
+
+// Pictures come all, or, when the text would be too heavy with them, the
+// whole paste or file is refused with a word to the user; what was taken
+// is stored and read back whole.
+void TestRichEdit::picturesComeWholeOrNotAtAll()
+{
+    QFETCH(QString, how);
+    QFETCH(int, count);
+    QFETCH(int, side);
+    QFETCH(bool, taken);
+    QByteArray file;
+    {
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        writer.setCompression(0);
+        QVERIFY(writer.write(filled({side, side}, Qt::darkGreen)));
+    }
+    const QByteArray pict =
+        "{\\pict\\pngblip\\bin" + QByteArray::number(file.size()) + " " + file + "}";
+    const QByteArray rtfText = "{\\rtf1\\ansi avant " + pict.repeated(count) + " apr\\'e8s}";
+    FakeUi ui;
+    Editor e;
+    e.edit.setReadOnly(false);
+    const QString before = e.edit.toPlainText();
+    if (how == "paste") {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("text/rtf"), rtfText);
+        QGuiApplication::clipboard()->setMimeData(data);
+        e.edit.paste();
+    } else {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("images.rtf");
+        writeFile(path, rtfText);
+        if (taken)
+            e.edit.loadFromFile(path);
+        else
+            QVERIFY_THROWS_EXCEPTION(dbctrls::FileError, e.edit.loadFromFile(path));
+    }
+    if (!taken) {
+        QCOMPARE(rtf::imageCount(*e.edit.document()), 0);
+        QCOMPARE(e.edit.toPlainText(), how == "paste" ? before : QString());
+        if (how == "paste") {
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY(ui.messages[0].text.contains("32 Mo"));
+        }
+        return;
+    }
+    QVERIFY(ui.messages.isEmpty());
+    QCOMPARE(rtf::imageCount(*e.edit.document()), count);
+    QVERIFY(e.edit.toPlainText().contains("après"));
+    RichEdit back;
+    back.loadFromBytes(e.edit.saveToBytes());
+    QCOMPARE(rtf::imageCount(*back.document()), count);
+    QCOMPARE(back.toPlainText(), e.edit.toPlainText());
 }
 
 void TestRichEdit::pastedPicturesComeWithTheText_data()

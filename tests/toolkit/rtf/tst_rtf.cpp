@@ -1,6 +1,7 @@
 // The RTF reader on documents in each writer's style, on damaged input, and
 // the writer's output read back.
 #include "toolkit/rtf/Html.h"
+#include "toolkit/rtf/HtmlNesting.h"
 #include "toolkit/rtf/Images.h"
 #include "toolkit/rtf/Paragraph.h"
 #include "toolkit/rtf/Rtf.h"
@@ -132,6 +133,33 @@ QStringList structure(const QTextDocument& doc)
     return out;
 }
 
+// Each table's rows, each cell once, at its first row and column:
+// "column:text", and "rows x columns" when it is merged.
+QStringList grid(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<const QTextTable*>(frame);
+        if (!table) continue;
+        for (int r = 0; r < table->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;
+                QTextCursor cursor = cell.firstCursorPosition();
+                cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+                QString text = QString::number(c) + u':' +
+                               cursor.selectedText().replace(QChar::ParagraphSeparator, u'/');
+                if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                    text += QStringLiteral(" %1x%2").arg(cell.rowSpan()).arg(cell.columnSpan());
+                cells << text;
+            }
+            out << "[" + cells.join(u'|') + "]";
+        }
+    }
+    return out;
+}
+
 QList<int> columnTwips(const QTextDocument& doc)
 {
     QList<int> out;
@@ -186,6 +214,15 @@ private slots:
     void readsTables_data();
     void readsTables();
     void writesTablesAsRows();
+    void mergedCellsSurviveStoring_data();
+    void mergedCellsSurviveStoring();
+    void nestedTablesBecomeRows_data();
+    void nestedTablesBecomeRows();
+    void deepHtmlKeepsAllItsText_data();
+    void deepHtmlKeepsAllItsText();
+    void boundsHtmlNesting_data();
+    void boundsHtmlNesting();
+    void readsEveryPicture();
     void readsPictures_data();
     void readsPictures();
     void boundsPictures_data();
@@ -934,6 +971,191 @@ void TestRtf::writesTablesAsRows()
                  Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
     QCOMPARE(rtf::write(back), out);
+}
+
+void TestRtf::mergedCellsSurviveStoring_data()
+{
+    QTest::addColumn<QString>("kind"); // "rtf" or "html"
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("expected");
+    // Merged across by a wider cell, down by \\clvmgf and \\clvmrg (LibreOffice's way).
+    QTest::newRow("LibreOffice") << "rtf" << fixture("libreoffice-merged.rtf")
+                                 << QStringList{"[0:Mojito 2x1|1:Rhum|2:5 cl]",
+                                                "[1:Menthe fraîche 1x2]",
+                                                "[0:Daiquiri 1x2|2:Citron]", "[0:Sucre|1:2|2:cl]"};
+    QTest::newRow("Word, merged across and down")
+        << "rtf"
+        << QByteArray("{\\rtf1\\ansi \\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000"
+                      "\\pard\\intbl A\\cell\\cell C\\cell\\row"
+                      "\\trowd\\clvmgf\\clmgf\\cellx2000\\clvmgf\\clmrg\\cellx4000\\cellx6000"
+                      "\\pard\\intbl D\\cell\\cell F\\cell\\row"
+                      "\\trowd\\clvmrg\\clmgf\\cellx2000\\clvmrg\\clmrg\\cellx4000\\cellx6000"
+                      "\\pard\\intbl\\cell\\cell I\\cell\\row\\pard fin}")
+        << QStringList{"[0:A 1x2|2:C]", "[0:D 2x2|2:F]", "[2:I]"};
+    // A row that ends a cell between two edges of the rows before splits
+    // their column.
+    QTest::newRow("edges that come later")
+        << "rtf"
+        << QByteArray(
+               "{\\rtf1\\ansi \\trowd\\cellx3000\\cellx6000\\pard\\intbl A\\cell B\\cell\\row"
+               "\\trowd\\cellx1500\\cellx3000\\cellx6000\\pard\\intbl x\\cell y\\cell z\\cell"
+               "\\row\\pard fin}")
+        << QStringList{"[0:A 1x2|2:B]", "[0:x|1:y|2:z]"};
+    QByteArray longMerge =
+        "{\\rtf1\\ansi \\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl A\\cell b0"
+        "\\cell\\row";
+    QStringList longGrid{"[0:A 100x1|1:b0]"};
+    for (int i = 1; i < 100; ++i) {
+        longMerge += "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell b" +
+                     QByteArray::number(i) + "\\cell\\row";
+        longGrid << QStringLiteral("[1:b%1]").arg(i);
+    }
+    // The text ends in the merged row: the last paragraph's attributes do
+    // not undo the merge.
+    QTest::newRow("merged row without its end")
+        << "rtf"
+        << QByteArray("{\\rtf1\\ansi \\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\pard\\intbl A"
+                      "\\cell\\cell}")
+        << QStringList{"[0:A 1x2]"};
+    QTest::newRow("wider cell in a row without its end")
+        << "rtf"
+        << QByteArray(
+               "{\\rtf1\\ansi \\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+               "\\trowd\\cellx4000\\pard\\intbl B}")
+        << QStringList{"[0:a|1:b]", "[0:B 1x2]"};
+    QTest::newRow("a merge down a hundred rows long") << "rtf" << longMerge + "}" << longGrid;
+    QTest::newRow("browser") << "html" << fixture("browser-merged.html")
+                             << QStringList{"[0:Cocktail 1x2|2:Verre]",
+                                            "[0:Mojito 2x1|1:Rhum|2:Tumbler]",
+                                            "[1:Menthe|2:Highball 2x1]", "[0:Cuba libre 1x2]"};
+}
+
+// Merged cells read as merged, and what the writer makes of them reads back
+// the same: the markers are in the stored text.
+void TestRtf::mergedCellsSurviveStoring()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, expected);
+    QTextDocument doc;
+    if (kind == "rtf")
+        rtf::read(source, doc);
+    else
+        rtf::readHtml(QString::fromUtf8(source), doc);
+    QCOMPARE(grid(doc), expected);
+    const QByteArray out = rtf::write(doc);
+    QVERIFY(out.contains("\\clmgf\\") || out.contains("\\clvmgf\\"));
+    QTextDocument back;
+    rtf::read(out, back);
+    QCOMPARE(grid(back), expected);
+    QCOMPARE(back.toPlainText(), doc.toPlainText());
+    QCOMPARE(rtf::write(back), out);
+}
+
+void TestRtf::nestedTablesBecomeRows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Word") << "rtf" << fixture("word-nested.rtf")
+                          << QStringList{"Avant",
+                                         "[Ti' Punch|Rhum\t5 cl/Sucre\t1 c. à café/Sans glace]",
+                                         "Après"};
+    QTest::newRow("browser") << "html" << fixture("browser-nested.html")
+                             << QStringList{"", "[Ti' Punch|Rhum\t5 cl/Sucre\t1 c. à café]",
+                                            "[Mojito|Menthe]", ""};
+}
+
+// A table in a table's cell is kept as rows of that cell, one paragraph a
+// row, its cells apart by tabs, and stored so.
+void TestRtf::nestedTablesBecomeRows()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, expected);
+    QTextDocument doc;
+    if (kind == "rtf")
+        rtf::read(source, doc);
+    else
+        rtf::readHtml(QString::fromUtf8(source), doc);
+    QCOMPARE(structure(doc), expected);
+    QTextDocument back;
+    rtf::read(rtf::write(doc), back);
+    QCOMPARE(structure(back), expected);
+}
+
+void TestRtf::deepHtmlKeepsAllItsText_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("close");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("tables") << "<table><tr><td>a</td><td>"
+                            << "</td></tr></table>" << 3000;
+    QTest::newRow("divisions") << "<div>a"
+                               << "</div>" << 20000;
+    QTest::newRow("cells never closed") << "<table><tr><td>a" << QString() << 3000;
+    QTest::newRow("lists never closed") << "<ul><li>a" << QString() << 20000;
+}
+
+// However deep the pasted HTML nests, every piece of its text comes in, and
+// no table stands in another's cell.
+void TestRtf::deepHtmlKeepsAllItsText()
+{
+    QFETCH(QString, open);
+    QFETCH(QString, close);
+    QFETCH(int, depth);
+    QTextDocument doc;
+    rtf::readHtml(open.repeated(depth) + "z" + close.repeated(depth), doc);
+    const QString text = doc.toPlainText();
+    QCOMPARE(text.count(u'a'), depth);
+    QVERIFY(text.contains(u'z'));
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        QVERIFY(frame->childFrames().isEmpty());
+}
+
+void TestRtf::boundsHtmlNesting_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("expected");
+    const QString shallow = "<!DOCTYPE html><p>a <b title=\"x>y\">b<i>c</i></b><!-- <div> -->"
+                            "<ul><li>x<li>y</ul><p>z<br><img src=\"a.png\"/>";
+    QTest::newRow("shallow, as it is") << shallow << 3 << shallow;
+    QTest::newRow("deeper elements lose their tags")
+        << "<div><div><div>a</div>b</div></div>c" << 2 << "<div><div><br>ab</div></div>c";
+    QTest::newRow("closing tags of nothing open stay out")
+        << "</div><div>a</span></div>" << 2 << "<div>a</div>";
+    QTest::newRow("a table stays whole or goes whole")
+        << "<div><table><tr><td>a</td><td>b</td></tr></table></div>" << 3 << "<div><br> a b</div>";
+    QTest::newRow("a table with room for its cells")
+        << "<div><table><tr><td>a</td></tr></table></div>" << 4
+        << "<div><table><tr><td>a</td></tr></table></div>";
+    QTest::newRow("cells closed by the next one") << "<table><tr><td>a<td>b<tr><td>c</table>" << 3
+                                                  << "<table><tr><td>a<td>b<tr><td>c</table>";
+    QTest::newRow("scripts stay whole")
+        << "<div><script>a<b</div></script></div>" << 1 << "<div><script>a<b</div></script></div>";
+}
+
+void TestRtf::boundsHtmlNesting()
+{
+    QFETCH(QString, html);
+    QFETCH(int, depth);
+    QFETCH(QString, expected);
+    QCOMPARE(rtf::boundNesting(html, depth), expected);
+}
+
+// A stored text gives back every picture it holds, however many.
+void TestRtf::readsEveryPicture()
+{
+    const QByteArray pict =
+        "{\\pict\\pngblip\\picw4\\pich2 " + hex(pngOf(QImage(4, 2, QImage::Format_RGB32))) + "}";
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi " + pict.repeated(200) + "}", doc);
+    QCOMPARE(rtf::imageCount(doc), 200);
+    QTextDocument back;
+    rtf::read(rtf::write(doc), back);
+    QCOMPARE(rtf::imageCount(back), 200);
+    QCOMPARE(rtf::imageBytes(back), rtf::imageBytes(doc));
 }
 
 void TestRtf::readsPictures_data()
