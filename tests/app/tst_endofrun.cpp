@@ -555,6 +555,8 @@ private slots:
         QCOMPARE(backupsOf(p.collection()), QStringList());
         QCOMPARE(hiddenIn(p.collection()), QStringList());
         QVERIFY(QFileInfo::exists(pendingMark(p.collection())));
+    }
+
     // The server of the collection goes while a card is open: Ok tells it in
     // a box and keeps the card. Then either the server comes back and Ok
     // stores what was typed, or it stays away and Annuler, Fermer and

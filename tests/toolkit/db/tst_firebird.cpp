@@ -433,6 +433,8 @@ private slots:
         QVERIFY2(said.contains(QFileInfo(path).fileName()) &&
                      said.contains("n'a pas pu être écrit") && said.contains(cause),
                  qPrintable(err));
+    }
+
     // An attachment that goes before a transaction still open on it commits
     // that transaction first; the transaction, gone later, does not reach
     // the attachment any more.

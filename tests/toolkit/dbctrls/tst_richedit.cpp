@@ -727,6 +727,8 @@ void TestRichEdit::openedHtmlFileIsImported()
     QCOMPARE(int(found.size()), pictures);
     if (pictures > 0) QCOMPARE(found[0].second.pixelColor(0, 0), QColor(Qt::darkGreen));
     QCOMPARE(rtf::itemText(e.edit.document()->lastBlock()), number);
+}
+
 void TestRichEdit::picturesComeWholeOrNotAtAll_data()
 {
     QTest::addColumn<QString>("how"); // "paste" or "open"
