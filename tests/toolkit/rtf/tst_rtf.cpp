@@ -1075,6 +1075,11 @@ void TestRtf::nestedTablesBecomeRows_data()
     QTest::newRow("browser") << "html" << fixture("browser-nested.html")
                              << QStringList{"", "[Ti' Punch|Rhum\t5 cl/Sucre\t1 c. à café]",
                                             "[Mojito|Menthe]", ""};
+    QTest::newRow("browser, empty last paragraph")
+        << "html"
+        << QByteArray("<table><tr><td>Ti' Punch</td><td><table><tr><td>Rhum</td><td>5 cl</td>"
+                      "</tr></table><p></p></td></tr></table>")
+        << QStringList{"", "[Ti' Punch|Rhum\t5 cl/]", ""};
 }
 
 // A table in a table's cell is kept as rows of that cell, one paragraph a
