@@ -11,6 +11,8 @@
 #include "toolkit/bands/Units.h"
 #include "toolkit/picture/Error.h"
 #include "toolkit/picture/Jpeg.h"
+#include "toolkit/rtf/Paragraph.h"
+#include "toolkit/rtf/Rtf.h"
 #include "toolkit/ui/PreviewWindow.h"
 
 #include <cmath>
@@ -19,6 +21,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 #include <QtTest>
 
 using bands::Document;
@@ -116,6 +121,33 @@ QString richTextOf(const Document& document, const QString& element)
     return parts.join(u'\n');
 }
 
+// A list made by LibreOffice: decimal from 3, lettered from c, decimal from 1,
+// then bullets.
+QByteArray libreOfficeLists()
+{
+    QFile file(QFINDTESTDATA("../toolkit/rtf/fixtures/libreoffice-lists.rtf"));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing libreoffice-lists.rtf");
+    return file.readAll();
+}
+
+// The numbers the rich edit shows beside the numbered items of a stored
+// text, with the items' texts: its own where Qt's would count from 1, Qt's
+// otherwise.
+QList<std::pair<QString, QString>> editorNumbers(const QByteArray& stored)
+{
+    QTextDocument doc;
+    rtf::read(stored, doc);
+    QList<std::pair<QString, QString>> out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        // Bullets have no number.
+        if (!list || list->format().style() > QTextListFormat::ListDecimal) continue;
+        out.append({rtf::ownItemNumber(block) ? rtf::itemText(block) : list->itemText(block),
+                    block.text()});
+    }
+    return out;
+}
+
 // Fills in a cocktail's printed columns through SQL.
 struct CocktailColumns {
     QString persons = QStringLiteral("Pour 1 verre");
@@ -193,6 +225,8 @@ private slots:
     void datesInTheSystemsShortFormat_data();
     void datesInTheSystemsShortFormat();
     void cardPrintsListMarkers();
+    void cardPrintsTheEditorsListNumbers_data();
+    void cardPrintsTheEditorsListNumbers();
     void cardPrintsPicturesAndTablesInTheText();
     void cardWrapsALongGarnish();
     void cardWithALongFamilyKeepsLabelsBesideValues();
@@ -653,6 +687,62 @@ void TestReports::cardPrintsListMarkers()
              qPrintable(text));
     QVERIFY2(text.contains(QRegularExpression(QStringLiteral("2\\.\\s+Verser le rhum"))),
              qPrintable(text));
+}
+
+void TestReports::cardPrintsTheEditorsListNumbers_data()
+{
+    QTest::addColumn<QByteArray>("preparation");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList fromLibreOffice{"3.", "4.", "c.", "d.", "1.", "2."};
+    QTest::newRow("pasted from LibreOffice") << libreOfficeLists() << fromLibreOffice;
+    // What the editor stores of it, read back.
+    QTextDocument pasted;
+    rtf::read(libreOfficeLists(), pasted);
+    QTest::newRow("stored by the editor") << rtf::write(pasted) << fromLibreOffice;
+    QTest::newRow("rich edit, from c")
+        << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard{\\*\\pn\\pnlvlbody"
+                      "\\pnlcltr\\pnstart3{\\pntxta.}}\\fi-360\\li360\\f0\\fs20 Piler.\\par "
+                      "Verser.\\par}")
+        << QStringList{"c.", "d."};
+}
+
+// The printed card numbers a list's items as the editor shows them, on the
+// page and in the PDF, whatever number the list starts at.
+void TestReports::cardPrintsTheEditorsListNumbers()
+{
+    QFETCH(QByteArray, preparation);
+    QFETCH(QStringList, numbers);
+    const auto shown = editorNumbers(preparation);
+    QStringList shownNumbers;
+    for (const auto& [number, text] : shown)
+        shownNumbers << number;
+    QCOMPARE(shownNumbers, numbers);
+
+    TestDataModule t;
+    const double rhum = t.addFamily(QStringLiteral("Rhum"));
+    const double punch = t.addCocktail(rhum, QStringLiteral("Punch"));
+    CocktailColumns columns;
+    columns.preparation = preparation;
+    setColumns(t, punch, columns);
+    showCocktail(t.dm(), rhum, punch);
+    TFrmEditFicheRecette report(nullptr);
+    const auto document = report.QuickRep1->prepare();
+    QStringList printed;
+    for (int p = 0; p < document->pageCount(); ++p)
+        if (const auto* steps =
+                document->page(p).find<RichTextItem>(QStringLiteral("QRDBRichText1")))
+            for (const auto& marker : steps->markers())
+                if (!marker.text.isEmpty()) printed << marker.text;
+    QCOMPARE(printed, numbers);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fiche.pdf"));
+    ui::writePdf(*document, path);
+    const QString text = pdfText(path);
+    for (const auto& [number, item] : shown)
+        QVERIFY2(text.contains(QRegularExpression(QRegularExpression::escape(number) + "\\s+" +
+                                                  QRegularExpression::escape(item))),
+                 qPrintable(number + ' ' + item + " in\n" + text));
 }
 
 // A picture prints at its size, and one wider than its text is scaled down

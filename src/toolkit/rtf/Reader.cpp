@@ -968,6 +968,7 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
         if (s.dest == Dest::Body && !s.chars.hidden) {
             nestedCellEnded_ = false;
             endParagraph();
+            nestedRowEnded_ = true;
         }
         if (entry->kw == Kw::NestTableProps) skipGroup();
         break;
@@ -1340,7 +1341,12 @@ void Reader::enterCell()
 void Reader::endCell()
 {
     flushRun();
+    // "a\par\cell": the cell's last paragraph is an empty one, and is
+    // kept. The mark that ends the row of a table within the cell opens none.
+    if (paragraphPending_ && inCell_ && !nestedRowEnded_)
+        cursor_.insertBlock(QTextBlockFormat(), charFormat(state().chars));
     paragraphPending_ = false;
+    nestedRowEnded_ = false;
     nestedCellEnded_ = false;
     applyParagraph();
     ++cell_;
@@ -1450,6 +1456,7 @@ void Reader::endParagraph()
         cursor_.insertBlock(QTextBlockFormat(), charFormat(state().chars));
     applyParagraph();
     paragraphPending_ = true;
+    nestedRowEnded_ = false;
 }
 
 void Reader::endDocument()

@@ -205,6 +205,7 @@ private:
     std::vector<int> edges_;        // the right edges of the table's columns, in twips
     std::vector<Down> down_;        // a column's merge down going on, if any
     bool nestedCellEnded_ = false;  // \nestcell: the row's next content follows a tab
+    bool nestedRowEnded_ = false;   // \nestrow: the paragraph pending is no empty one
     // A list's object goes when its last item leaves it (a paragraph whose
     // attributes are given again): these follow it.
     QPointer<QTextList> lastList_;

@@ -1061,9 +1061,25 @@ void TestRtf::nestedTablesBecomeRows_data()
                           << QStringList{"Avant",
                                          "[Ti' Punch|Rhum\t5 cl/Sucre\t1 c. à café/Sans glace]",
                                          "Après"};
+    // The cell's last paragraph is an empty one, after the inner table's rows.
+    QTest::newRow("Word, empty last paragraph")
+        << "rtf" << fixture("word-nested-empty-paragraph.rtf")
+        << QStringList{"Avant", "[Ti' Punch|Rhum\t5 cl/Sucre\t1 c. à café/Sans glace/]", "Après"};
+    // As the fuzzer found it: an inner table's end mark garbled, so that a
+    // paragraph mark leaves an empty paragraph in the cell.
+    QTest::newRow("Word, garbled")
+        << "rtf" << fixture("fuzz-nested-empty-paragraph.rtf")
+        << QStringList{"Avant",
+                       "[Ti' Punch|Rhum\t5 c\u201d\u00a3\u2018\u0161\u0152\u2039\u0153\u201cll/]",
+                       "Sucre\t1 c. à café", "[/Sans glace|llx3000]", "Après"};
     QTest::newRow("browser") << "html" << fixture("browser-nested.html")
                              << QStringList{"", "[Ti' Punch|Rhum\t5 cl/Sucre\t1 c. à café]",
                                             "[Mojito|Menthe]", ""};
+    QTest::newRow("browser, empty last paragraph")
+        << "html"
+        << QByteArray("<table><tr><td>Ti' Punch</td><td><table><tr><td>Rhum</td><td>5 cl</td>"
+                      "</tr></table><p></p></td></tr></table>")
+        << QStringList{"", "[Ti' Punch|Rhum\t5 cl/]", ""};
 }
 
 // A table in a table's cell is kept as rows of that cell, one paragraph a
