@@ -35,6 +35,8 @@ constexpr qsizetype kMaxPictBytes = qsizetype(32) << 20;
 constexpr int kMaxColumns = 63;
 // Cell edges of two rows this close (twips, a pixel) are one column's.
 constexpr int kEdgeSlack = 15;
+// The width given to a cell whose edge is not right of the one before it.
+constexpr int kNarrowestCell = 4 * kEdgeSlack;
 // The rows of a table whose columns a new cell edge may still split.
 constexpr int kMaxRowsToSplit = 64;
 
@@ -938,7 +940,12 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
         break;
     case Kw::Cellx:
         if (s.dest == Dest::Body && int(rowCells_.size()) < kMaxColumns) {
-            nextCell_.right = std::clamp(param, 0, kMaxTwips);
+            // A cell ends right of the one before it: an edge left of it (or
+            // none, \cellx alone) would make a column no cell stands in.
+            int right = std::clamp(param, 0, kMaxTwips);
+            if (!rowCells_.empty() && right <= rowCells_.back().right + kEdgeSlack)
+                right = rowCells_.back().right + kNarrowestCell;
+            nextCell_.right = right;
             rowCells_.push_back(nextCell_);
         }
         nextCell_ = CellDef{};

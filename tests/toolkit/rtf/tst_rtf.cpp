@@ -927,6 +927,15 @@ void TestRtf::readsTables_data()
     // Without \\intbl the text before the first \\cell is no cell's yet.
     QTest::newRow("cells without a row")
         << QByteArray("a\\cell b\\cell}") << QStringList{"a", "[|b]", ""} << QList<int>{};
+    // An edge without its number, or left of the one before, still ends a
+    // cell of its own right of it.
+    QTest::newRow("edge without a number")
+        << QByteArray("\\trowd\\cellx900\\cellx\\pard\\intbl a\\cell b\\cell\\row}")
+        << QStringList{"", "[a|b]", ""} << QList<int>{900, 60};
+    QTest::newRow("edges going back")
+        << QByteArray("\\trowd\\cellx3000\\cellx1000\\cellx2000\\pard\\intbl a\\cell b"
+                      "\\cell c\\cell\\row}")
+        << QStringList{"", "[a|b|c]", ""} << QList<int>{3000, 60, 60};
 }
 
 void TestRtf::readsTables()
@@ -938,6 +947,10 @@ void TestRtf::readsTables()
     rtf::read("{\\rtf1\\ansi " + body, doc);
     QCOMPARE(structure(doc), expected);
     QCOMPARE(columnTwips(doc).mid(0, widths.size()), widths);
+    // Stored and read again, the cells stay as they were.
+    QTextDocument back;
+    rtf::read(rtf::write(doc), back);
+    QCOMPARE(structure(back), expected);
 }
 
 // Tables are written as the rich edit writes them, cell borders included,
