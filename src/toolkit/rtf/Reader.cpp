@@ -940,11 +940,12 @@ void Reader::controlWord(const char* name, int length, bool hasParam, int param)
         break;
     case Kw::Cellx:
         if (s.dest == Dest::Body && int(rowCells_.size()) < kMaxColumns) {
-            // A cell ends right of the one before it: an edge left of it (or
-            // none, \cellx alone) would make a column no cell stands in.
+            // A cell ends right of the one before it (of the row's start for
+            // the first): an edge left of it, or none (\cellx alone), would
+            // make a column no cell stands in.
             int right = std::clamp(param, 0, kMaxTwips);
-            if (!rowCells_.empty() && right <= rowCells_.back().right + kEdgeSlack)
-                right = rowCells_.back().right + kNarrowestCell;
+            const int left = rowCells_.empty() ? 0 : rowCells_.back().right;
+            if (right <= left + kEdgeSlack) right = left + kNarrowestCell;
             nextCell_.right = right;
             rowCells_.push_back(nextCell_);
         }
@@ -1473,7 +1474,10 @@ void Reader::endDocument()
     // paragraph. A last paragraph without one still takes its attributes,
     // before the cells of a table left open merge: in a cell's first
     // paragraph they would take the place of the cell's merge.
-    if (!paragraphPending_) applyParagraph();
+    // A text that ends with a table's \row has no paragraph after it: the
+    // cursor stands in the row's last cell, merged by then, whose mark
+    // would lose the merge.
+    if (!paragraphPending_ && !(table_ && rowDone_)) applyParagraph();
     paragraphPending_ = false;
     if (table_ && !rowDone_) finishRow();
     if (table_) endTable();

@@ -1030,6 +1030,11 @@ void TestRtf::mergedCellsSurviveStoring_data()
         << QByteArray("{\\rtf1\\ansi \\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\pard\\intbl A"
                       "\\cell\\cell}")
         << QStringList{"[0:A 1x2]"};
+    QTest::newRow("merged row ending the text")
+        << "rtf"
+        << QByteArray("{\\rtf1\\ansi \\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\pard\\intbl A"
+                      "\\cell\\cell\\row}")
+        << QStringList{"[0:A 1x2]"};
     QTest::newRow("wider cell in a row without its end")
         << "rtf"
         << QByteArray(
