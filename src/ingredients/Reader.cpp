@@ -141,6 +141,7 @@ const QList<UnitForm>& unitForms()
             {"doigt", "doigts?"},
             {"lamelle", "lamelles?"},
             {"sachet", "sachets?"},
+            {"boîte", "boites?|canettes?|cans?"},
             {"part", "parts?|parties?"},
             {"mesure", "mesures?|measures?|jiggers?"},
             {"g", "g|gr|grammes?|grams?"},
@@ -542,7 +543,14 @@ bool readIngredient(const QString& text, const QString& f, qsizetype at, Ingredi
         p = skipSpaces(f, vague);
         any = true;
     } else if ((amount = readAmount(f, p))) {
-        const qsizetype after = amount->end;
+        qsizetype after = amount->end;
+        // "une bonne pincée", "un grand verre": the size goes with the amount
+        static const QRegularExpression size(
+            QStringLiteral("\\s+(?:bonnes?|bons?|petite?s?|grande?s?|grosse?s?|large|small)"
+                           "(?![\\p{L}])"),
+            QRegularExpression::UseUnicodePropertiesOption);
+        const qsizetype sized = matchAt(size, f, after);
+        if (sized >= 0 && readUnit(f, skipSpaces(f, sized)).end >= 0) after = sized;
         // a number glued to letters is only a quantity before a unit ("4cl", not "7up")
         const bool glued = !wordEnds(f, after) || (after < f.size() && f.at(after) == u'\'');
         Found unit;
@@ -567,10 +575,35 @@ bool readIngredient(const QString& text, const QString& f, qsizetype at, Ingredi
         const qsizetype of = skipOf(f, after);
         // Without a quantity, a unit is one only before "de": "Feuilles de
         // menthe" but not "Verre" alone.
-        if (any || of > after) {
+        if (of > after) {
             ing.unit = unit.unit;
             p = of;
             any = true;
+        } else if (any) {
+            // "une cuillère à café et demie", "1 cuillère rase de sucre"
+            static const QRegularExpression andHalf(QStringLiteral("et\\s+demie?(?![\\p{L}])\\s*"),
+                                                    QRegularExpression::UseUnicodePropertiesOption);
+            static const QRegularExpression level(
+                QStringLiteral("(?:bien\\s+)?(?:rases?|bombees?|pleines?|heaping|level|heaped)"
+                               "(?![\\p{L}])"),
+                QRegularExpression::UseUnicodePropertiesOption);
+            qsizetype q = after;
+            const qsizetype half = ing.quantity.known ? matchAt(andHalf, f, q) : -1;
+            if (half >= 0) q = half;
+            const qsizetype lv = matchAt(level, f, q);
+            if (lv >= 0) q = skipSpaces(f, lv);
+            const qsizetype then = skipOf(f, q);
+            ing.unit = unit.unit;
+            p = after;
+            if (then > q && (half >= 0 || lv >= 0)) {
+                if (half >= 0) {
+                    ing.quantity.low += 0.5;
+                    ing.quantity.high += 0.5;
+                }
+                const qsizetype from = half >= 0 ? half : after;
+                if (lv >= 0) ing.rest = text.mid(from, lv - from).trimmed();
+                p = then;
+            }
         }
     } else if (any) {
         p = skipOf(f, p);
