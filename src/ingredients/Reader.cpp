@@ -12,6 +12,8 @@ namespace ingredients {
 
 namespace {
 
+constexpr qsizetype kLongestLine = 300;
+
 // The line in lower case without accents, character for character, so that
 // a place in one is the same place in the other. Typographic apostrophes
 // and spaces become plain ones; fractions and ligatures stay.
@@ -645,6 +647,8 @@ ReadLine readLine(const QString& line)
     ReadLine out;
     out.ingredient.line = line;
     Ingredient& ing = out.ingredient;
+    // No ingredient takes a paragraph: a long line is kept as it is, unread.
+    if (line.size() > kLongestLine) return out;
 
     // Leading bullets and numbering are no part of the ingredient.
     qsizetype b = 0;
