@@ -92,14 +92,16 @@ QRegularExpression pattern(const QString& body)
                               QRegularExpression::UseUnicodePropertiesOption);
 }
 
-struct UnitForm {
+// Every unit's written forms in one pattern, a group per unit, tried in
+// order: one pass where a pattern per unit would take dozens.
+struct UnitForms {
     QRegularExpression re;
-    QString unit;
+    QStringList units; // the unit of group i + 1
 };
 
-const QList<UnitForm>& unitForms()
+const UnitForms& unitForms()
 {
-    static const QList<UnitForm> forms = [] {
+    static const UnitForms forms = [] {
         const QString spoon =
             QStringLiteral("(?:cuilleree?s?|cuillers?|cuill?|c)\\.?\\s*a\\.?\\s*");
         const std::pair<const char*, const char*> table[] = {
@@ -149,10 +151,16 @@ const QList<UnitForm>& unitForms()
             {"g", "g|gr|grammes?|grams?"},
             {"kg", "kg|kilos?|kilogrammes?"},
         };
-        QList<UnitForm> out;
-        for (const auto& [unit, body] : table)
-            out.append({pattern(QString::fromLatin1(body).replace(QStringLiteral("%1"), spoon)),
-                        QString::fromUtf8(unit)});
+        UnitForms out;
+        QStringList groups;
+        for (const auto& [unit, body] : table) {
+            groups << QStringLiteral("(%1)").arg(
+                pattern(QString::fromLatin1(body).replace(QStringLiteral("%1"), spoon)).pattern());
+            out.units << QString::fromUtf8(unit);
+        }
+        out.re =
+            QRegularExpression(groups.join(u'|'), QRegularExpression::UseUnicodePropertiesOption);
+        out.re.optimize();
         return out;
     }();
     return forms;
@@ -165,10 +173,13 @@ struct Found {
 
 Found readUnit(const QString& f, qsizetype at)
 {
-    for (const UnitForm& form : unitForms()) {
-        const qsizetype end = matchAt(form.re, f, at);
-        if (end >= 0) return {end, form.unit};
-    }
+    if (at >= f.size() || !f.at(at).isLetter()) return {};
+    const UnitForms& forms = unitForms();
+    const QRegularExpressionMatch m = forms.re.match(f, at, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch()) return {};
+    for (qsizetype i = 0; i < forms.units.size(); ++i)
+        if (m.capturedStart(int(i) + 1) >= 0) return {m.capturedEnd(), forms.units[i]};
     return {};
 }
 
@@ -496,9 +507,35 @@ QString trimmedName(QStringView s)
     return t.toString();
 }
 
-int wordCount(const QString& f)
+// The words of a lowered text (see lowered()) joined by single spaces:
+// letters and digits make words, anything else separates them.
+QString plainWords(QStringView f)
 {
-    return int(search::words(f).size());
+    QString out;
+    out.reserve(f.size());
+    bool inWord = false;
+    for (QChar c : f) {
+        if (c.isLetterOrNumber()) {
+            if (!inWord && !out.isEmpty()) out += u' ';
+            out += c;
+            inWord = true;
+        } else {
+            inWord = false;
+        }
+    }
+    return out;
+}
+
+int wordCount(QStringView f)
+{
+    int n = 0;
+    bool inWord = false;
+    for (QChar c : f) {
+        const bool letter = c.isLetterOrNumber();
+        if (letter && !inWord) ++n;
+        inWord = letter;
+    }
+    return n;
 }
 
 // Splits what follows the quantity and unit into name and rest.
@@ -671,7 +708,7 @@ ReadLine readLine(const QString& line)
         letters = letters || c.isLetter();
     if (!letters) return out;
 
-    const QString words = search::words(f).join(u' ');
+    const QString words = plainWords(f);
     if (isServing(f)) {
         out.kind = LineKind::Note;
         return out;
@@ -682,7 +719,7 @@ ReadLine readLine(const QString& line)
     }
     const qsizetype colon = f.indexOf(u':');
     if (colon > 0) {
-        const QString label = search::words(QStringView(f).first(colon)).join(u' ');
+        const QString label = plainWords(QStringView(f).first(colon));
         const QString after = f.mid(colon + 1).trimmed();
         if (after.isEmpty()) {
             if (wordCount(label) <= 6 && !readAmount(f, 0)) {
@@ -725,7 +762,7 @@ ReadLine readLine(const QString& line)
         } else {
             // No quantity: a short name is an ingredient ("Glaçons", "Eau
             // gazeuse"); a sentence is a note; anything else is not placed.
-            const QString name = lowered(read.name);
+            const QString& name = read.name;
             const int n = wordCount(name);
             const bool sentence = text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?');
             if (sentence && wordCount(f) >= 4) {
@@ -735,7 +772,7 @@ ReadLine readLine(const QString& line)
             if (n == 0 || n > 6 || wordCount(f) > 10 || name.contains(u':')) return out;
         }
     }
-    if (wordCount(lowered(read.name)) > 12) return out;
+    if (wordCount(read.name) > 12) return out;
     read.optional =
         has(lowered(read.rest), optionalWords()) || has(lowered(read.name), optionalWords());
     ing = read;
