@@ -77,6 +77,7 @@ void Catalogue::put(double id, double family, int quality, int difficulty, const
     c->difficulty = difficulty;
     c->name = name;
     c->lines = readText(ingredientsText);
+    c->lines.squeeze();
     for (ReadLine& l : c->lines) {
         Ingredient& i = l.ingredient;
         i.line = shared(i.line);

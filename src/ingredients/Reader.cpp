@@ -783,11 +783,16 @@ ReadLine readLine(const QString& line)
 QList<ReadLine> readText(const QString& plainText)
 {
     QList<ReadLine> out;
-    const QStringList lines =
-        plainText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r|\u2029|\u2028")));
-    for (const QString& line : lines) {
-        if (line.trimmed().isEmpty()) continue;
-        out << readLine(line);
+    qsizetype start = 0;
+    const qsizetype n = plainText.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        // Lines end at \n, \r, \r\n and the Unicode line and paragraph separators.
+        const QChar c = i < n ? plainText.at(i) : QChar(u'\n');
+        if (c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029)) continue;
+        const QStringView line = QStringView(plainText).mid(start, i - start);
+        if (!line.trimmed().isEmpty()) out << readLine(line.toString());
+        if (c == u'\r' && i + 1 < n && plainText.at(i + 1) == u'\n') ++i;
+        start = i + 1;
     }
     return out;
 }
