@@ -7,7 +7,8 @@
 // names the cocktails stored or deleted since, by this program or another.
 // A cocktail whose stored text is older than its latest journal row (or has
 // none yet) is read from RECETTES itself, its body's RTF to plain text.
-// Nothing is written: storing a card costs nothing more.
+// Nothing is written: storing a card costs nothing more. The collection has
+// the search tables (the program adds them when it opens an older one).
 #pragma once
 
 #include "ingredients/Reader.h"
