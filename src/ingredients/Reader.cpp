@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace ingredients {
@@ -56,16 +57,11 @@ QString lowered(QStringView text)
     return out;
 }
 
-bool isLetter(QChar c)
-{
-    return c.isLetterOrNumber();
-}
-
 // A word ends here: the end of the text, or a character that is not a
 // letter or a digit.
 bool wordEnds(const QString& f, qsizetype at)
 {
-    return at >= f.size() || !isLetter(f.at(at));
+    return at >= f.size() || !f.at(at).isLetterOrNumber();
 }
 
 qsizetype skipSpaces(const QString& f, qsizetype at)
@@ -362,7 +358,7 @@ std::optional<Amount> readAmount(const QString& f, qsizetype at)
     const qsizetype b = matchAt(between, f, low->end);
     if (b >= 0 && b > low->end) {
         const std::optional<Number> high = readNumber(f, b);
-        if (high && high->value > low->value && (!high->word || low->word || true)) {
+        if (high && high->value > low->value) {
             out.quantity.high = high->value;
             out.end = high->end;
         }
@@ -559,7 +555,6 @@ void splitName(const QString& text, const QString& f, qsizetype at, Ingredient& 
 // Reads an ingredient from `at`; false when the text is no ingredient.
 bool readIngredient(const QString& text, const QString& f, qsizetype at, Ingredient& ing)
 {
-    const qsizetype start = at;
     // "Le jus d'un citron", "le zeste d'une orange": the amount is the fruit's.
     static const QRegularExpression partOf(
         QStringLiteral("(?:le\\s+|la\\s+|l')?(?:jus|zeste|ecorce|pulpe)\\s*(?=de\\s|d')"));
@@ -652,7 +647,6 @@ bool readIngredient(const QString& text, const QString& f, qsizetype at, Ingredi
     }
     if (!any) p = skipArticle(f, p);
     splitName(text, f, p, ing);
-    Q_UNUSED(start);
     return !ing.name.isEmpty();
 }
 
