@@ -93,6 +93,7 @@ private:
              const QString& ingredientsText);
     void drop(double id);
     QString shared(const QString& s);
+    void forgetUnusedStrings();
 
     db::Attachment& attachment_;
     std::unique_ptr<search::PlainText> plain_;
@@ -103,6 +104,7 @@ private:
     std::unordered_map<qint64, qint64> applied_; // journal number of each cocktail's text
     QHash<qint64, QString> families_;
     QSet<QString> strings_; // the texts held once, however many cocktails use them
+    qsizetype stringsKept_ = 0;
     mutable QList<NameUse> names_;
     mutable quint64 namesVersion_ = ~quint64(0);
 };
