@@ -40,6 +40,9 @@ QString storable(const QString& part)
             out += u' ';
         } else if (text::isCp1252(c)) {
             out += c;
+        } else if (c.decompositionTag() == QChar::Fraction) {
+            // "⅓" as "1/3", not "13": the ingredient reader reads these texts.
+            out += c.decomposition().replace(QChar(0x2044), u'/');
         } else {
             const QString f = foldChar(c);
             bool ok = true;

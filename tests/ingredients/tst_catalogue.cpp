@@ -204,6 +204,34 @@ private slots:
         QCOMPARE(namesOf(c, k.martini), QStringList{"vodka à la vanille"});
     }
 
+    // Fractions Windows-1252 cannot hold are stored so that they read as
+    // the same quantity.
+    void storedFractionsKeepTheirValue()
+    {
+        TestDataModule t;
+        const fixture::Keys k = fixture::fill();
+        db::Transaction tr;
+        tr.start(DM->IBDatabase);
+        db::Statement card(DM->IBDatabase, QStringLiteral("update RECETTES set INGREDIENTS = :I "
+                                                          "where IDRECETTE = :K"));
+        card.setParam(QStringLiteral("I"), rtf("\\u8531? de sirop de sucre\\par "
+                                               "\\u8541? de cognac\\par"));
+        card.setParam(QStringLiteral("K"), k.kir);
+        card.execute(tr);
+        tr.commit();
+        search::Index index(DM->IBDatabase);
+        index.refresh(); // the texts read from RECHERCHE from now on
+
+        Catalogue c(DM->IBDatabase);
+        c.refresh();
+        const QList<ingredients::Ingredient> read = c.ingredientsOf(k.kir);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[0].name, QStringLiteral("sirop de sucre"));
+        QCOMPARE(read[0].quantity.low, 1.0 / 3);
+        QCOMPARE(read[1].name, QStringLiteral("cognac"));
+        QCOMPARE(read[1].quantity.low, 5.0 / 8);
+    }
+
     // Many changes at once are read in one pass over the collection.
     void manyChangesAtOnce()
     {
