@@ -84,6 +84,63 @@ void ddl(const QString& sql)
     t.commit();
 }
 
+// A run starts (the index read in the background from then on) and the
+// search window opens at once: a word typed, from the window's opening to
+// the list painted. Counters: the seconds from the opening to the first rows
+// found and the cocktails read by then, the seconds from the start until
+// the index is complete (the list then follows), and the processor time of
+// the whole program in the second after.
+void BM_FirstSearch(benchmark::State& state)
+{
+    module();
+    using Clock = std::chrono::steady_clock;
+    int readWhenShown = 0;
+    double complete = 0;
+    double idleCpu = 0;
+    QString label;
+    if (search::indexOf(DM->IBDatabase).count() > 0) {
+        // read already: the first of the process only
+        state.SkipWithError("the first benchmark of its run only (--benchmark_filter)");
+        return;
+    }
+    double firstRows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const Clock::time_point start = Clock::now();
+        search::indexOf(DM->IBDatabase).startLoading();
+        state.ResumeTiming();
+        TFrmRecherche window(nullptr);
+        window.show();
+        const Clock::time_point opened = Clock::now();
+        window.EditRecherche->setText(QStringLiteral("citron vert"));
+        window.Timer1->stop();
+        window.Timer1Timer();
+        window.ListeResultats->viewport()->repaint();
+        state.PauseTiming();
+        // the list follows what the thread reads
+        while (window.ListeResultats->topLevelItemCount() == 0 && window.TimerIndex->isActive())
+            runEvents(10);
+        window.ListeResultats->viewport()->repaint();
+        firstRows = std::chrono::duration<double>(Clock::now() - opened).count();
+        readWhenShown = search::indexOf(DM->IBDatabase).count();
+        while (window.TimerIndex->isActive())
+            runEvents(50);
+        window.ListeResultats->viewport()->repaint();
+        complete = std::chrono::duration<double>(Clock::now() - start).count();
+        const double before = cpuSeconds();
+        runEvents(1000);
+        idleCpu = cpuSeconds() - before;
+        label = window.LblNombre->caption();
+        state.ResumeTiming();
+    }
+    state.counters["first_rows_s"] = firstRows;
+    state.counters["read_when_shown"] = readWhenShown;
+    state.counters["complete_s"] = complete;
+    state.counters["cpu_ms_in_next_s"] = idleCpu * 1000;
+    state.SetLabel(label.toStdString());
+}
+BENCHMARK(BM_FirstSearch)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Every cocktail read again: each body's RTF to text, stored, indexed.
 void BM_BuildIndex(benchmark::State& state)
 {
@@ -140,50 +197,6 @@ void BM_SearchTwoWords(benchmark::State& state)
         QStringLiteral("\"%1\": %2").arg(typed, window.LblNombre->caption()).toStdString());
 }
 BENCHMARK(BM_SearchTwoWords)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-
-// A run starts (the index read in the background from then on) and the
-// search window opens at once: a word typed, from the window's opening to
-// its first results painted. Counters: the cocktails those results came
-// from, the seconds until the index is complete (the list then follows),
-// and the processor time of the whole program in the second after.
-void BM_FirstSearch(benchmark::State& state)
-{
-    module();
-    using Clock = std::chrono::steady_clock;
-    int readWhenShown = 0;
-    double complete = 0;
-    double idleCpu = 0;
-    QString label;
-    for (auto _ : state) {
-        state.PauseTiming();
-        search::stopLoading(); // a new run
-        const Clock::time_point start = Clock::now();
-        search::indexOf(DM->IBDatabase).startLoading();
-        state.ResumeTiming();
-        TFrmRecherche window(nullptr);
-        window.show();
-        window.EditRecherche->setText(QStringLiteral("citron vert"));
-        window.Timer1->stop();
-        window.Timer1Timer();
-        window.ListeResultats->viewport()->repaint();
-        state.PauseTiming();
-        readWhenShown = search::indexOf(DM->IBDatabase).count();
-        while (window.TimerIndex->isActive())
-            runEvents(50);
-        window.ListeResultats->viewport()->repaint();
-        complete = std::chrono::duration<double>(Clock::now() - start).count();
-        const double before = cpuSeconds();
-        runEvents(1000);
-        idleCpu = cpuSeconds() - before;
-        label = window.LblNombre->caption();
-        state.ResumeTiming();
-    }
-    state.counters["read_when_shown"] = readWhenShown;
-    state.counters["complete_s"] = complete;
-    state.counters["cpu_ms_in_next_s"] = idleCpu * 1000;
-    state.SetLabel(label.toStdString());
-}
-BENCHMARK(BM_FirstSearch)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Storing one changed cocktail of the 1,000 family (as bench_dataset does),
 // with the journal's trigger on (1) and off (0).

@@ -1025,20 +1025,35 @@ QStringList Index::contexts(const std::vector<int>& shown, const QStringList& ty
 {
     QStringList out;
     if (shown.empty()) return out;
-    out.reserve(qsizetype(shown.size()));
+    // A few statements for all the rows: through a server, each one is a
+    // round trip.
+    constexpr int kAtOnce = 50;
+    QString sql = QStringLiteral("select IDRECETTE, TEXTE, SUITE from RECHERCHE where "
+                                 "IDRECETTE in (");
+    for (int i = 0; i < kAtOnce; ++i)
+        sql += (i > 0 ? QStringLiteral(", :K") : QStringLiteral(":K")) + QString::number(i);
+    sql += u')';
+    std::unordered_map<qint64, QString> texts;
     db::Transaction t;
     t.start(attachment_);
-    db::Statement s(attachment_,
-                    QStringLiteral("select TEXTE, SUITE from RECHERCHE where IDRECETTE = :K"));
-    for (int slot : shown) {
-        const Cocktail& c = cocktails_[size_t(slot)];
-        s.setParam(QStringLiteral("K"), c.id);
+    db::Statement s(attachment_, sql);
+    for (size_t from = 0; from < shown.size(); from += kAtOnce) {
+        for (int i = 0; i < kAtOnce; ++i) {
+            const size_t at = std::min(from + size_t(i), shown.size() - 1);
+            s.setParam(i, cocktails_[size_t(shown[at])].id);
+        }
         s.execute(t);
-        const QString stored = s.fetch() ? text::fromCp1252(storedText(s, 0)) : QString();
-        s.close();
-        out << contextOf(stored, familyName(c.family), typed);
+        while (s.fetch())
+            texts[key(s.value(0).toDouble())] = text::fromCp1252(storedText(s, 1));
     }
     t.commit();
+    out.reserve(qsizetype(shown.size()));
+    for (int slot : shown) {
+        const Cocktail& c = cocktails_[size_t(slot)];
+        const auto text = texts.find(key(c.id));
+        out << contextOf(text == texts.end() ? QString() : text->second, familyName(c.family),
+                         typed);
+    }
     return out;
 }
 

@@ -45,7 +45,7 @@ public:
     QTimer* Timer1;
     // While the index is still being read, the list follows what it has.
     QTimer* TimerIndex;
-    static constexpr int kIndexPoll = 500;
+    static constexpr int kIndexPoll = 250;
 
     void EditRechercheChange();
     void Timer1Timer(); // the pause is over: the list follows the field
