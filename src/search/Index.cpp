@@ -36,6 +36,7 @@ constexpr int kCommitEvery = 1000;
 // Cocktails read together make one run of sorted words; the thread that
 // reads them hands each run over when it is complete.
 constexpr int kBatch = 8192;
+constexpr int kFirstBatch = 1024;
 
 // Words put one at a time are searched in a tree until there are this many
 // slots in it, then made a run of their own.
@@ -299,7 +300,8 @@ bool readStored(db::Attachment& a, db::Transaction& t, quint32 first,
         batch.add({s.value(0).toDouble(), s.value(1).toDouble(), qint16(s.value(2).toInt()),
                    qint16(s.value(3).toInt()), s.value(4).toInt()},
                   storedText(s, 5));
-        if (int(batch.rows.size()) == kBatch) {
+        // the first batch small, so that the first search has something soon
+        if (int(batch.rows.size()) == (batch.first == first ? kFirstBatch : kBatch)) {
             batch.seal();
             const quint32 next = batch.first + quint32(batch.rows.size());
             take(std::move(batch));
