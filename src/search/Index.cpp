@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <ibase.h>
+#include <malloc.h>
 #include <mutex>
 #include <QObject>
 #include <QPointer>
@@ -581,6 +582,8 @@ void Index::takeInLoaded()
     cocktails_.shrink_to_fit();
     loaded_ = true;
     seen_ = top;
+    // What the thread used while reading goes back to the system.
+    malloc_trim(0);
 }
 
 void Index::refresh(const Progress& progress)
