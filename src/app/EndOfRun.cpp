@@ -1,6 +1,7 @@
 #include "app/EndOfRun.h"
 
 #include "data/DataModule.h"
+#include "search/Index.h"
 #include "toolkit/db/Client.h"
 
 #include <chrono>
@@ -12,6 +13,8 @@ void endRunNow()
     using namespace std::chrono_literals;
     db::endProcessWithin(4s, 1);
     int status = 0;
+    // The thread reading the search index ends before the engine closes.
+    search::stopLoading();
     if (DM) {
         // As "Annuler" would: the row's unstored changes are dropped.
         for (ds::Query* q : {DM->IBRECETTES, DM->IBFAMILLE}) {

@@ -13,6 +13,7 @@
 #include "manage/TableauRecettes.h"
 #include "mkdb/SampleWriter.h"
 #include "mkdb/Schema.h"
+#include "search/Index.h"
 #include "search/Progression.h"
 #include "search/Recherche.h"
 #include "toolkit/db/Client.h"
@@ -410,6 +411,9 @@ void TFrmMain::FormCreate()
     // The index is derived data: without it, everything else still works.
     try {
         search::prepareCollection(this, DM->IBDatabase);
+        // Read from now on beside the windows, so that the first search
+        // finds it ready, or answers with what is read so far.
+        search::indexOf(DM->IBDatabase).startLoading();
     } catch (const std::exception& e) {
         ui::showMessage(QStringLiteral("La recherche n'a pas pu être préparée : %1")
                             .arg(QString::fromUtf8(e.what())));
@@ -638,6 +642,7 @@ void TFrmMain::Restaurerunesauvegarde1Click()
 
     const QString path = DM->IBDatabase.path();
     const auto closeCollection = [] {
+        search::stopLoading(); // its attachment goes first
         for (ds::DataSet* d : std::initializer_list<ds::DataSet*>{DM->IBRECETTES, DM->IBFAMILLE,
                                                                   DM->IBQUALITE, DM->IBDIFFICULTE})
             d->close();

@@ -6,6 +6,7 @@
 #include "app/EndOfRun.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"
+#include "search/Index.h"
 #include "toolkit/db/Client.h"
 #include "toolkit/ui/Application.h"
 #include "toolkit/ui/Locations.h"
@@ -49,6 +50,8 @@ int run(ui::Application& app)
     if (mainWindow.startupFailed()) return 1;
     mainWindow.show();
     const int result = app.exec();
+    // The thread reading the search index ends with the windows.
+    search::stopLoading();
     mainWindow.backUpAtEndOfRun();
     return result;
 }

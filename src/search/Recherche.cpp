@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
@@ -129,7 +130,7 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     LblNombre = place(new TMyLabel(MyPanel1), "LblNombre", {160, 50, 645, 16});
     forms::setTextColor(LblNombre, kNavy);
 
-    ListeResultats = place(new QTreeWidget(MyPanel1), "ListeResultats", {20, 72, 785, 428});
+    ListeResultats = place(new QTreeWidget(MyPanel1), "ListeResultats", {20, 72, 785, 406});
     // Regular weight, so that the matched words in bold stand out.
     ListeResultats->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 11));
     ListeResultats->setRootIsDecorated(false);
@@ -157,6 +158,9 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     ListeResultats->installEventFilter(this);
     connect(ListeResultats, &QTreeWidget::itemDoubleClicked, this, &W::BtnVisualiserClick);
 
+    LblIndex = place(new TMyLabel(MyPanel1), "LblIndex", {20, 484, 785, 16});
+    forms::setTextColor(LblIndex, kNavy);
+
     auto button = [&](const char* name, int top, const QString& caption, const QString& hint,
                       void (W::*handler)()) {
         auto* b = place(new TMyButton(MyPanel1), name, {840, top, 80, 24});
@@ -181,19 +185,26 @@ TFrmRecherche::TFrmRecherche(QWidget* owner, bool overCaller)
     Timer1->setSingleShot(true);
     Timer1->setInterval(kPause);
     connect(Timer1, &QTimer::timeout, this, &W::Timer1Timer);
+    TimerIndex = new QTimer(this);
+    TimerIndex->setObjectName(QStringLiteral("TimerIndex"));
+    TimerIndex->setInterval(kIndexPoll);
+    connect(TimerIndex, &QTimer::timeout, this, &W::TimerIndexTimer);
 
     ui::setAnchors(EditRecherche, Anchor::Left | Anchor::Top | Anchor::Right);
     ui::setAnchors(LblNombre, Anchor::Left | Anchor::Top | Anchor::Right);
     ui::setAnchors(ListeResultats, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
+    ui::setAnchors(LblIndex, Anchor::Left | Anchor::Bottom | Anchor::Right);
     ui::setAnchors(BtnVisualiser, Anchor::Top | Anchor::Right);
     ui::setAnchors(BtnModifier, Anchor::Top | Anchor::Right);
     ui::setAnchors(BtnReindexer, Anchor::Bottom | Anchor::Right);
     ui::setAnchors(BtnFermer, Anchor::Bottom | Anchor::Right);
 
-    // The index is read now (all of it the first time in this run); a
-    // collection still without one gets it.
+    // The index is read now (all of it the first time in this run, unless
+    // it is being read since the start); a collection still without one gets
+    // it.
     search::prepareCollection(this, DM->IBDatabase);
     search::refreshShowingProgress(this, search::indexOf(DM->IBDatabase));
+    if (showIndexState()) TimerIndex->start();
     EditRecherche->setFocus();
 }
 
@@ -249,7 +260,39 @@ void TFrmRecherche::Timer1Timer()
 {
     search::Index& index = search::indexOf(DM->IBDatabase);
     search::refreshShowingProgress(this, index);
+    showIndexState();
     fill(typedWords(EditRecherche->text()));
+}
+
+void TFrmRecherche::TimerIndexTimer()
+{
+    search::Index& index = search::indexOf(DM->IBDatabase);
+    // Takes in what was read since; once everything is, the changes since
+    // (or, if the reading failed, everything, here and with its progress).
+    search::refreshShowingProgress(this, index);
+    const bool reading = showIndexState();
+    if (!reading) TimerIndex->stop();
+    // The list follows the cocktails read since it was filled.
+    if ((indexed_ != index.count() || !reading) && !Timer1->isActive() &&
+        !EditRecherche->text().isEmpty())
+        fill(typedWords(EditRecherche->text()));
+}
+
+bool TFrmRecherche::showIndexState()
+{
+    search::Index& index = search::indexOf(DM->IBDatabase);
+    if (!index.loading()) {
+        LblIndex->setCaption(QString());
+        return false;
+    }
+    const QLocale french(QLocale::French, QLocale::France);
+    const int total = index.loadTotal();
+    LblIndex->setCaption(
+        total > 0 ? QStringLiteral("Index en cours de construction : %1 cocktails sur %2")
+                        .arg(french.toString(index.loadedCount()), french.toString(total))
+                  : QStringLiteral("Index en cours de construction : %1 cocktails")
+                        .arg(french.toString(index.loadedCount())));
+    return true;
 }
 
 void TFrmRecherche::fill(const QStringList& words)
@@ -262,6 +305,10 @@ void TFrmRecherche::fill(const QStringList& words)
 
     int total = 0;
     const std::vector<int> found = index.search(words, kShown, &total);
+    indexed_ = index.count();
+    // the texts of the rows shown are read from the collection, all at once
+    const QStringList contexts = index.contexts(found, words);
+    qsizetype row = 0;
     ListeResultats->setUpdatesEnabled(false);
     ListeResultats->clear();
     rows_.clear();
@@ -273,7 +320,7 @@ void TFrmRecherche::fill(const QStringList& words)
         item->setText(ColFamille, index.familyName(index.familyId(slot)));
         item->setText(ColQualite, index.qualityText(index.quality(slot)));
         item->setText(ColDifficulte, index.difficultyText(index.difficulty(slot)));
-        const QString html = index.context(slot, words);
+        const QString& html = contexts[row++];
         item->setData(ColContexte, kRichRole, html);
         item->setText(ColContexte, plainOf(html));
         rows_.push_back({index.cocktailId(slot), index.familyId(slot)});

@@ -36,14 +36,20 @@ public:
     QLineEdit* EditRecherche;
     TMyLabel* LblNombre;
     QTreeWidget* ListeResultats;
+    // While the index is still being read: how far it is.
+    TMyLabel* LblIndex;
     TMyButton* BtnVisualiser;
     TMyButton* BtnModifier;
     TMyButton* BtnReindexer;
     TMyButton* BtnFermer;
     QTimer* Timer1;
+    // While the index is still being read, the list follows what it has.
+    QTimer* TimerIndex;
+    static constexpr int kIndexPoll = 250;
 
     void EditRechercheChange();
     void Timer1Timer(); // the pause is over: the list follows the field
+    void TimerIndexTimer();
     void BtnVisualiserClick();
     void BtnModifierClick();
     void BtnReindexerClick();
@@ -65,9 +71,12 @@ private:
     // cocktail; false (after saying so) when it is no longer there.
     bool standOnCurrent();
     void fill(const QStringList& words);
+    // Says how far the index is read; true while it is not complete.
+    bool showIndexState();
 
     bool overCaller_;
     bool shown_ = false;
+    int indexed_ = -1; // cocktails the list was filled from, while reading
     struct Row {
         double cocktail;
         double family;

@@ -216,6 +216,26 @@ void writeCollection(const QString& path)
     t.commit();
 }
 
+// Stored search texts for `count` cocktails more, as a run of the program
+// leaves them: the next run reads them all into its index as it starts.
+void addStoredTexts(const QString& path, int count)
+{
+    db::Attachment a;
+    a.connect(path, "sysdba", "vermouths");
+    db::Transaction t;
+    t.start(a);
+    db::Statement s(a, "insert into RECHERCHE (IDRECETTE, IDFAMILLE, QUALITE, DIFFICULTE, "
+                       "NUMERO, TEXTE) values (:K, 1, 1, 1, 0, :T)");
+    for (int i = 0; i < count; ++i) {
+        s.setParam("K", double(1000 + i));
+        s.setParam("T", QStringLiteral("Cocktail %1\x1FPour 1 verre\x1F\x1F"
+                                       "4 cl de rhum, 2 cl de jus de citron vert\x1FSecouer %1")
+                            .arg(i));
+        s.execute(t);
+    }
+    t.commit();
+}
+
 QString cocktailName(const QString& path)
 {
     db::Attachment a;
@@ -388,6 +408,29 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         // confirmed, and nothing of what was being typed
         QCOMPARE(cocktailName(p.collection()), QString("Americano ok"));
+    }
+
+    // Ended by the session in the first seconds of a run on a large
+    // collection, while the search index is still being read: the thread
+    // reading it stops before the engine closes, and the run ends as it
+    // does otherwise.
+    void signalWhileTheSearchIndexIsRead()
+    {
+        XServer x;
+        QVERIFY(!x.display().isEmpty());
+        QTemporaryDir folder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        addStoredTexts(p.collection(), 60000);
+        QVERIFY(p.start(x));
+        QVERIFY(!p.window("Brimvale").isEmpty());
+
+        p.signal(SIGTERM);
+        const qint64 took = p.waitForEnd(5000);
+        QVERIFY2(took >= 0, "the program did not end within 5 seconds");
+        QVERIFY(!p.crashed());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(cocktailName(p.collection()), QString("Americano"));
     }
 
     void killedProgramKeepsWhatWasConfirmed()

@@ -222,6 +222,25 @@ private slots:
         QCOMPARE(w.cocktailAt(0), s.keys.kir);
     }
 
+    // Opened while the index is still read from the start of the run: no
+    // window waits for it; the list follows what is read until everything
+    // is, and the line that says how far it is goes then.
+    void answersWhileTheIndexIsRead()
+    {
+        Scene s;
+        search::Index(DM->IBDatabase).refresh(); // the texts a previous run stored
+        search::indexOf(DM->IBDatabase).startLoading();
+        TFrmRecherche w(nullptr);
+        w.show();
+        QTest::keyClicks(w.EditRecherche, QStringLiteral("creme"));
+        QTRY_COMPARE(column(w.ListeResultats, kNom),
+                     (QStringList{"Crème brûlée martini", "Kir royal"}));
+        QTRY_VERIFY(!w.TimerIndex->isActive());
+        QCOMPARE(w.LblIndex->caption(), QString());
+        QVERIFY(!search::indexOf(DM->IBDatabase).loading());
+        QCOMPARE(s.fake.dialogs, QStringList{});
+    }
+
     // The stored texts are derived data: "Réindexer" reads every cocktail
     // again, whatever became of them.
     void reindexRepairs()

@@ -2,7 +2,7 @@
 // a cocktail, and how it stays in step with every stored change, made
 // through the data module as the windows make them, or by another
 // connection; its stored text, its rebuild, and a collection written before
-// the index existed.
+// the index existed; the index read by a thread of its own.
 #include "SearchFixture.h"
 
 #include "mkdb/Schema.h"
@@ -11,6 +11,7 @@
 #include "search/IndexSchema.h"
 #include "search/Progression.h"
 #include "support/FakeUi.h"
+#include "toolkit/db/Client.h"
 #include "toolkit/db/Statement.h"
 
 #include <QtTest/QtTest>
@@ -49,6 +50,22 @@ db::Value now(const QString& sql, double key = 0)
     s.close();
     tr.commit();
     return v;
+}
+
+QStringList names(const search::Index& index, const std::vector<int>& found)
+{
+    QStringList out;
+    for (int slot : found)
+        out << index.name(slot);
+    return out;
+}
+
+constexpr int kMany = 20000;
+
+// The user attachments to the collection (the system's own not counted).
+qint64 attachments()
+{
+    return now("select count(*) from MON$ATTACHMENTS where MON$SYSTEM_FLAG = 0").toInt();
 }
 
 void standOn(double family, double cocktail)
@@ -266,6 +283,136 @@ private slots:
         QCOMPARE(index.context(slot, search::words(u"digest")),
                  QStringLiteral("<span style=\"color:#000080\">Famille :</span> "
                                 "<b>Digest</b>ifs"));
+    }
+
+    // Enough cocktails for several runs of words, read by a refresh and by
+    // a new index from the stored texts, and by a thread of its own: slots
+    // far apart within a word (gaps that take more than one byte), words in
+    // every run, the order by name across runs.
+    void manyCocktails_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read from the cocktails") << "refresh";
+        QTest::newRow("read from the stored texts") << "stored";
+        QTest::newRow("read by a thread") << "thread";
+    }
+    void manyCocktails()
+    {
+        QFETCH(QString, how);
+        TestDataModule t;
+        const double family = t.addFamily(QStringLiteral("Longs drinks"));
+        commit();
+        // Cocktail 00001 to 20000; every 7th holds "menthe", every 5000th
+        // "zanzibar" (the last one in its name too).
+        {
+            db::Transaction tr;
+            tr.start(DM->IBDatabase);
+            db::Statement insert(
+                DM->IBDatabase,
+                "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, PERSONNES, "
+                "TXT_ACCOMPAGNEMENT, QUALITE, DIFFICULTE) values (gen_id(GEN_RECETTES, 1), :F, "
+                ":N, :P, :A, 1, 1)");
+            for (int i = 1; i <= kMany; ++i) {
+                insert.setParam("F", family);
+                insert.setParam("N", QStringLiteral("Cocktail %1%2")
+                                         .arg(i, 5, 10, QLatin1Char('0'))
+                                         .arg(i == kMany ? " zanzibar" : ""));
+                insert.setParam("P", QString::fromLatin1(i % 7 == 0 ? "menthe" : "citron"));
+                insert.setParam("A", QString::fromLatin1(i % 5000 == 0 ? "zanzibar" : ""));
+                insert.execute(tr);
+            }
+            tr.commit();
+        }
+        search::Index first(DM->IBDatabase);
+        first.refresh(); // the texts read and stored
+        search::Index again(DM->IBDatabase);
+        if (how == "thread") {
+            again.startLoading();
+            QVERIFY(again.loading());
+            QTRY_VERIFY_WITH_TIMEOUT((again.refresh(), !again.loading()), 60000);
+        } else if (how == "stored") {
+            again.refresh();
+        }
+        search::Index* index = how == "refresh" ? &first : &again;
+        QCOMPARE(index->count(), kMany);
+        int total = 0;
+        std::vector<int> found = index->search(search::words(u"menthe"), 3, &total);
+        QCOMPARE(total, kMany / 7);
+        QCOMPARE(names(*index, found),
+                 (QStringList{"Cocktail 00007", "Cocktail 00014", "Cocktail 00021"}));
+        found = index->search(search::words(u"zanzi"), 10, &total);
+        QCOMPARE(total, 4);
+        // the one with the word in its name first
+        QCOMPARE(names(*index, found), (QStringList{"Cocktail 20000 zanzibar", "Cocktail 05000",
+                                                    "Cocktail 10000", "Cocktail 15000"}));
+        found = index->search(search::words(u"cocktail 19998"), 10, &total);
+        QCOMPARE(names(*index, found), QStringList{"Cocktail 19998"});
+        QCOMPARE(index->context(found.front(), search::words(u"citron")),
+                 QStringLiteral("<span style=\"color:#000080\">Ingrédients :</span> "
+                                "<b>citron</b>"));
+        found = index->search(search::words(u"long menthe 1"), 1000, &total);
+        QCOMPARE(total, 1429); // the multiples of 7 from 10000 to 19999
+    }
+
+    // Ended while it reads (the program quits, the collection is opened
+    // again): the thread is waited for and its attachment is gone; the
+    // index then reads everything itself when asked.
+    void stopsReadingAtOnce()
+    {
+        TestDataModule t;
+        fixture::fill();
+        search::Index(DM->IBDatabase).refresh(); // the texts stored
+        {
+            search::Index index(DM->IBDatabase);
+            index.startLoading();
+        }
+        QCOMPARE(attachments(), qint64(1));
+        search::Index index(DM->IBDatabase);
+        index.startLoading();
+        index.stopLoading();
+        QVERIFY(!index.loading());
+        QCOMPARE(attachments(), qint64(1));
+        QCOMPARE(names(index, "creme"), (QStringList{"Crème brûlée martini", "Kir royal"}));
+        QCOMPARE(index.count(), 3);
+    }
+
+    // The thread cannot read (here it cannot attach: the file is no longer
+    // where the collection was opened): the index is read by the next
+    // refresh instead, and keeps in step from then on.
+    void readsItselfWhenTheThreadFails()
+    {
+        TestDataModule t;
+        const fixture::Keys k = fixture::fill();
+        if (db::isServerPath(t.path())) QSKIP("the file is renamed under the engine");
+        search::Index(DM->IBDatabase).refresh();
+        const QString moved = t.path() + QStringLiteral(".moved");
+        QVERIFY(QFile::rename(t.path(), moved));
+        search::Index index(DM->IBDatabase);
+        index.startLoading();
+        QTRY_VERIFY_WITH_TIMEOUT((index.refresh(), !index.loading()), 30000);
+        QVERIFY(QFile::rename(moved, t.path()));
+        QCOMPARE(index.count(), 3);
+        QCOMPARE(names(index, "oeuf"), QStringList{"Flip au cognac"});
+        fixture::addCocktail(k.aperitifs, {QStringLiteral("Grog"), {}, {}, {}, {}});
+        QCOMPARE(names(index, "grog"), QStringList{"Grog"});
+    }
+
+    // Changes stored while the thread reads reach the index once it is
+    // read, through the journal.
+    void changesWhileReading()
+    {
+        TestDataModule t;
+        const fixture::Keys k = fixture::fill();
+        search::Index(DM->IBDatabase).refresh();
+        search::Index index(DM->IBDatabase);
+        index.startLoading();
+        standOn(k.aperitifs, k.kir);
+        cocktails().edit();
+        cocktails().fieldByName("DESCRIPTION").setAsString(QStringLiteral("Kir impérial"));
+        cocktails().post();
+        QTRY_VERIFY_WITH_TIMEOUT((index.refresh(), !index.loading()), 30000);
+        QCOMPARE(names(index, "imperial"), QStringList{"Kir impérial"});
+        QCOMPARE(names(index, "royal"), QStringList{});
     }
 
     // A collection written before the search existed: the first opening

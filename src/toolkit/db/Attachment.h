@@ -36,6 +36,16 @@ public:
     // answer within `wait`.
     void connect(const QString& path, const QString& user, const QString& password,
                  std::chrono::milliseconds wait = kDefaultWait);
+    // What connect() was last given, for another attachment to the same
+    // collection (made in a thread of its own, say).
+    struct Login {
+        QString path, user, password;
+    };
+    Login login() const { return {path_, user_, password_}; }
+    void connect(const Login& login, std::chrono::milliseconds wait = kDefaultWait)
+    {
+        connect(login.path, login.user, login.password, wait);
+    }
     void disconnect();
     // The database was dropped through handle(), which ended the attachment:
     // it is let go without a detach.
