@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
 
@@ -49,7 +50,8 @@ int run(ui::Application& app)
     if (mainWindow.startupFailed()) return 1;
     mainWindow.show();
     const int result = app.exec();
-    mainWindow.backUpAtEndOfRun();
+    // made by a process of its own once this one has let the collection go
+    mainWindow.backUpAtEndOfRun(startBackupAfterRun);
     return result;
 }
 
@@ -57,6 +59,9 @@ int run(ui::Application& app)
 
 int main(int argc, char** argv)
 {
+    // The backup a run leaves when it ends, in a process of its own.
+    if (argc > 1 && std::strcmp(argv[1], kBackupAfterRunOption) == 0)
+        return backUpAfterRun(argc, argv);
     // A write past the file-size limit the session sets must fail as a full
     // disk does, with an error the program reports, not end the process.
     std::signal(SIGXFSZ, SIG_IGN);
