@@ -154,12 +154,13 @@ void TMyRichEdit::LoadBody()
     ds::Field* field = link_->field();
     if (bodyLoaded_ || !field || !field->isBlob()) return;
     try {
+        const QByteArray bytes = field->asBytes();
         if (undoableLoad_)
-            reloadFromBytes(field->asBytes());
+            reloadFromBytes(bytes);
         else
-            loadFromBytes(field->asBytes());
+            loadFromBytes(bytes);
         bodyLoaded_ = true;
-        loadedValue_ = field->asBytes();
+        loadedValue_ = bytes;
         loadedEdits_ = edits_;
     } catch (const dbctrls::StreamError& e) {
         setContentText(QStringLiteral("(%1)").arg(QString::fromUtf8(e.what())));
