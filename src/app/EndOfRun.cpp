@@ -112,7 +112,8 @@ int backUpAfterRun(int argc, char** argv)
         failure = QString::fromUtf8(e.what());
         status = 1;
     }
-    db::Client::instance().closeEverything(std::chrono::seconds(4), status);
+    // The message first: the engine's end below ends the process within a
+    // few seconds, whoever is reading it.
     if (!failure.isEmpty()) {
         std::cerr << failure.toLocal8Bit().constData() << std::endl;
         if (displayAvailable()) {
@@ -120,6 +121,7 @@ int backUpAfterRun(int argc, char** argv)
             ui::showError(failure);
         }
     }
+    db::Client::instance().closeEverything(std::chrono::seconds(4), status);
     return status;
 }
 
