@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -18,8 +19,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <spawn.h>
+#include <sys/file.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace backups {
 
@@ -45,6 +53,11 @@ QString dateText(const QDateTime& t)
 }
 
 const QString kMarkName = QStringLiteral(".sauvegarde-a-faire");
+// Locked by the end-of-run backup process while it runs; holds its number.
+const QString kRunningName = QStringLiteral(".sauvegarde-en-cours");
+// Where the backup process finds its copy of the lock: any number will do,
+// as long as it is one the process has no other use for.
+constexpr int kRunningDescriptor = 3;
 
 // Why a step failed, in French, and the words of the engine or of the
 // system behind it, for whoever looks into the cause.
@@ -254,7 +267,141 @@ void makeFolder(const QString& dir)
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+QString runningFileOf(const QString& collection)
+{
+    return folderFor(collection) + u'/' + kRunningName;
+}
+
+// The lock file, opened for reading; -1 when there is none.
+int openRunningFile(const QString& collection)
+{
+    return ::open(QFile::encodeName(runningFileOf(collection)).constData(),
+                  O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+pid_t pidIn(int fd)
+{
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    return pid_t(std::strtol(text, nullptr, 10));
+}
+
 } // namespace
+
+qint64 startEndOfRunBackup(const QString& collection, const QString& program,
+                           const QStringList& arguments, const QStringList& environment)
+{
+    const QString cannot =
+        QStringLiteral("La sauvegarde de fin de séance de la collection %1 n'a pas pu être "
+                       "lancée : %2.");
+    int fd = -1;
+    try {
+        makeFolder(folderFor(collection));
+        fd = ::open(QFile::encodeName(runningFileOf(collection)).constData(),
+                    O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) failWith(errno);
+        // above the descriptor the process gets it as, so that it is copied
+        // there (a copy onto itself would keep its close-on-exec flag)
+        const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, kRunningDescriptor + 1);
+        const int error = errno;
+        ::close(fd);
+        fd = high;
+        if (fd < 0) failWith(error);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) failWith(errno);
+        // no number in it until it is the number of the process holding it
+        if (::ftruncate(fd, 0) != 0) failWith(errno);
+    } catch (const StepError& e) {
+        if (fd >= 0) ::close(fd);
+        throw Error(withDetail(cannot.arg(collection, e.why.text), e.why));
+    }
+
+    std::vector<QByteArray> args{QFile::encodeName(program)};
+    for (const QString& a : arguments)
+        args.push_back(a.toLocal8Bit());
+    std::vector<QByteArray> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const QString& e : environment)
+        env.push_back(e.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (QByteArray& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, kRunningDescriptor);
+    // Nothing else of the program's: the engine's descriptors of the
+    // collection would carry its locks into the process, which could then
+    // never open the collection itself.
+    posix_spawn_file_actions_addclosefrom_np(&actions, kRunningDescriptor + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    // the program blocks these and takes them on a thread of its own; the
+    // backup process sets them up for itself
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    // a session of its own: the terminal that closes with the program does
+    // not end it
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        ::close(fd);
+        const Why why = whyOf(error);
+        throw Error(withDetail(cannot.arg(collection, why.text), why));
+    }
+    const QByteArray number = QByteArray::number(qint64(pid)) + '\n';
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, number.constData(), number.size(), 0);
+    // the process keeps the lock through its own copy
+    ::close(fd);
+    return pid;
+}
+
+bool endOfRunBackupRunning(const QString& collection)
+{
+    const int fd = openRunningFile(collection);
+    if (fd < 0) return false;
+    const bool running = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return running;
+}
+
+bool stopEndOfRunBackup(const QString& collection, std::chrono::milliseconds within)
+{
+    const int fd = openRunningFile(collection);
+    if (fd < 0) return true;
+    const auto until = std::chrono::steady_clock::now() + within;
+    bool stopped = false;
+    bool free = false;
+    while (!(free = ::flock(fd, LOCK_EX | LOCK_NB) == 0) &&
+           std::chrono::steady_clock::now() < until) {
+        // The number is that of the holder of the lock: written once the
+        // process is started, and only while the lock is held.
+        if (!stopped) {
+            if (const pid_t pid = pidIn(fd); pid > 1) {
+                stopped = ::kill(pid, SIGTERM) == 0;
+                // held by job control, it would take the signal only when let go
+                ::kill(pid, SIGCONT);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(fd);
+    return free;
+}
 
 bool isLocalCollection(const QString& collection)
 {

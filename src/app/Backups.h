@@ -21,6 +21,7 @@
 
 #include "toolkit/db/Services.h"
 
+#include <chrono>
 #include <functional>
 #include <QDateTime>
 #include <QList>
@@ -74,6 +75,33 @@ bool changesPending(const QString& collection);
 // Families and cocktails of a database file, read through an attachment of
 // its own (the engine shares the file with the program's attachment).
 Counts countsOf(const QString& database, const db::ServiceLogin& login);
+
+// The backup at the end of a run is made by a process of its own, which
+// starts while the program ends and works once the program has let the
+// collection go: the person who quits does not wait for it. The mark of
+// pending changes is written before that process starts and removed only by
+// the verified backup, so a backup process that is killed or fails leaves
+// the mark, and the next run makes the backup at its end.
+//
+// The backup process holds a lock on a hidden file of the backups' folder
+// for as long as it runs (taken by the program before the process starts, so
+// that there is no moment without it), with its process number inside.
+
+// Starts `program` with `arguments` (and `environment`) as the backup
+// process of `collection`'s end of run, in a session of its own, with the
+// termination signals at their defaults. Returns its process number; throws
+// Error when it could not be started.
+qint64 startEndOfRunBackup(const QString& collection, const QString& program,
+                           const QStringList& arguments, const QStringList& environment);
+
+// Whether the end-of-run backup of an earlier run is still at work.
+bool endOfRunBackupRunning(const QString& collection);
+
+// Before a run opens the collection (the engine lets one process at a time
+// have it): an end-of-run backup still at work is stopped (its mark stays:
+// this run makes the backup at its end) and waited for, at most `within`.
+// Returns false when it is still there after that.
+bool stopEndOfRunBackup(const QString& collection, std::chrono::milliseconds within);
 
 // What is being done, in French, for a progress window.
 using Progress = std::function<void(const QString& step)>;

@@ -345,6 +345,9 @@ void TFrmMain::FormCreate()
             return;
         }
     }
+    // The backup an earlier run left to a process of its own may still be at
+    // work: it gives way (its mark stays, and this run makes the backup).
+    if (!onServer) backups::stopEndOfRunBackup(path, std::chrono::seconds(10));
     // Without a password in the settings, it is asked for; a wrong one is
     // said, and asked for again.
     const bool asking = onServer && !settings_.passwordGiven;
@@ -595,9 +598,22 @@ bool TFrmMain::backUpWithProgress()
     return true;
 }
 
-void TFrmMain::backUpAtEndOfRun()
+void TFrmMain::backUpAtEndOfRun(const BackupElsewhere& elsewhere)
 {
     if (!DM || !DM->somethingStored || !backupsOffered()) return;
+    if (elsewhere) {
+        // The mark the backup removes is written first: a backup that does
+        // not get to its end leaves it for the next run.
+        const QString collection = DM->IBDatabase.path();
+        try {
+            backups::noteChange(collection);
+            elsewhere(collection, {settings_.userName, settings_.password});
+            DM->somethingStored = false;
+            return;
+        } catch (const backups::Error&) {
+            // Then it is made now, while the person waits, and says what fails.
+        }
+    }
     if (backUpWithProgress()) DM->somethingStored = false;
 }
 

@@ -6,6 +6,7 @@
 #include "app/Backups.h"
 #include "app/Settings.h"
 
+#include <functional>
 #include <QMainWindow>
 
 namespace db {
@@ -69,8 +70,14 @@ public:
     void Sauvegardermaintenant1Click();
     void Restaurerunesauvegarde1Click();
     // At the end of a run in which something was stored: a verified backup
-    // of a collection that is a local file. A failure is shown, not thrown.
-    void backUpAtEndOfRun();
+    // of a collection that is a local file. Given `elsewhere`, the mark of
+    // pending changes is written and `elsewhere` starts what makes the backup
+    // once the program has ended; when either fails, or without it, the
+    // backup is made here while the person waits. A failure is shown, not
+    // thrown.
+    using BackupElsewhere =
+        std::function<void(const QString& collection, const db::ServiceLogin& login)>;
+    void backUpAtEndOfRun(const BackupElsewhere& elsewhere = {});
     void Quitter1Click();
     void GestiondesRecettes1Click();
     void Visualisation1Click();

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
 
@@ -52,7 +53,8 @@ int run(ui::Application& app)
     const int result = app.exec();
     // The thread reading the search index ends with the windows.
     search::stopLoading();
-    mainWindow.backUpAtEndOfRun();
+    // made by a process of its own once this one has let the collection go
+    mainWindow.backUpAtEndOfRun(startBackupAfterRun);
     return result;
 }
 
@@ -60,6 +62,9 @@ int run(ui::Application& app)
 
 int main(int argc, char** argv)
 {
+    // The backup a run leaves when it ends, in a process of its own.
+    if (argc > 1 && std::strcmp(argv[1], kBackupAfterRunOption) == 0)
+        return backUpAfterRun(argc, argv);
     // A write past the file-size limit the session sets must fail as a full
     // disk does, with an error the program reports, not end the process.
     std::signal(SIGXFSZ, SIG_IGN);

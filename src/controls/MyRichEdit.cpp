@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QTextDocument>
 
 namespace {
 
@@ -53,6 +54,8 @@ TMyRichEdit::TMyRichEdit(QWidget* parent)
     link_->onDataChange = [this] { DataChange(); };
     link_->onEditingChange = [this] { EditingChange(); };
     link_->onUpdateData = [this] { UpdateData(); };
+    // every change of the text or of its formats, whether undoable or not
+    connect(document(), &QTextDocument::contentsChange, this, [this] { ++edits_; });
 }
 
 TMyRichEdit::~TMyRichEdit()
@@ -125,6 +128,14 @@ void TMyRichEdit::DataChange()
         // announced again with the value the editor already shows: keep the
         // text, its caret and its selection.
         if (!savedValue_.isEmpty() && savedValue_ == field->asBytes()) return;
+        // The same bytes again, and the editor untouched since it read them
+        // (the row put into edit by whoever opened the card, an edit
+        // cancelled with nothing changed): there is nothing to read.
+        if (bodyLoaded_ && edits_ == loadedEdits_ && loadedValue_ == field->asBytes()) {
+            myDataChange();
+            updateEditorReadOnly();
+            return;
+        }
         bodyLoaded_ = false;
         LoadBody();
         myDataChange();
@@ -143,11 +154,14 @@ void TMyRichEdit::LoadBody()
     ds::Field* field = link_->field();
     if (bodyLoaded_ || !field || !field->isBlob()) return;
     try {
+        const QByteArray bytes = field->asBytes();
         if (undoableLoad_)
-            reloadFromBytes(field->asBytes());
+            reloadFromBytes(bytes);
         else
-            loadFromBytes(field->asBytes());
+            loadFromBytes(bytes);
         bodyLoaded_ = true;
+        loadedValue_ = bytes;
+        loadedEdits_ = edits_;
     } catch (const dbctrls::StreamError& e) {
         setContentText(QStringLiteral("(%1)").arg(QString::fromUtf8(e.what())));
         bodyLoaded_ = false;

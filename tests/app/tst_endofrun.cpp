@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/file.h>
 #include <sys/resource.h>
 
 namespace {
@@ -95,6 +96,8 @@ public:
     // Milliseconds the process took to end, or -1 when it still runs.
     qint64 waitForEnd(int ms)
     {
+        // (one that ended by itself while the test waited has ended)
+        if (process_.state() == QProcess::NotRunning) return 0;
         QElapsedTimer t;
         t.start();
         if (!process_.waitForFinished(ms)) return -1;
@@ -108,6 +111,13 @@ public:
             process_.kill();
             process_.waitForFinished(5000);
         }
+        // nor the backup it left to a process of its own
+        QFile running(folder_ + "/Sauvegardes/.sauvegarde-en-cours");
+        if (running.open(QIODevice::ReadOnly) && ::flock(running.handle(), LOCK_SH | LOCK_NB) != 0)
+            if (const qint64 pid = running.readAll().trimmed().toLongLong(); pid > 1) {
+                ::kill(pid_t(pid), SIGKILL);
+                ::flock(running.handle(), LOCK_SH);
+            }
     }
 
     // xdotool on the program's display.
@@ -328,6 +338,26 @@ QString pendingMark(const QString& collection)
     return backupFolder(collection) + "/.sauvegarde-a-faire";
 }
 
+// The process that makes a run's backup after the run: the number in its
+// lock file while it holds the lock, 0 when none is at work.
+qint64 backupProcessOf(const QString& collection)
+{
+    QFile file(backupFolder(collection) + "/.sauvegarde-en-cours");
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    if (::flock(file.handle(), LOCK_SH | LOCK_NB) == 0) return 0;
+    return file.readAll().trimmed().toLongLong();
+}
+
+// Waits until no backup process is at work on the collection.
+bool backupProcessEnded(const QString& collection, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (backupProcessOf(collection) != 0 && t.elapsed() < ms)
+        QTest::qWait(50);
+    return backupProcessOf(collection) == 0;
+}
+
 void notePendingChanges(const QString& collection)
 {
     QDir().mkpath(backupFolder(collection));
@@ -505,46 +535,98 @@ private slots:
         QVERIFY(quit(next));
         QVERIFY2(next.waitForEnd(60000) >= 0, "the next run did not end");
         QCOMPARE(next.exitCode(), 0);
+        QVERIFY2(backupProcessEnded(p.collection(), 60000), "the backup did not end");
         const QStringList made = backupsOf(p.collection());
         QCOMPARE(made.size(), 1);
         QCOMPARE(cocktailNameIn(made[0]), QString("Americano ok"));
         QVERIFY(!QFileInfo::exists(pendingMark(p.collection())));
     }
 
-    // Killed while its end-of-run backup is being written: the next start
-    // removes what it left, and that run's end makes the backup.
-    void killedDuringTheEndOfRunBackup()
+    // "Quitter" ends the program at once: the verified backup is made
+    // afterwards by a process of its own, which lets the collection's next
+    // run find it, whole, with its numbers, and the mark gone.
+    void quitLeavesTheBackupToAProcessOfItsOwn()
     {
         QTemporaryDir folder;
         Program p(folder.path());
         writeCollection(p.collection());
-        addPictures(p.collection(), 1500);
+        addPictures(p.collection(), 300);
         notePendingChanges(p.collection()); // as a run that stored and was ended leaves
-        {
-            XServer x;
-            QVERIFY(p.start(x));
-            QVERIFY(quit(p));
-            for (int i = 0; i < 600 && hiddenIn(p.collection()).isEmpty(); ++i)
-                QTest::qWait(50);
-            QVERIFY2(!hiddenIn(p.collection()).isEmpty(), "no backup seen under way");
-            p.signal(SIGKILL);
-            QVERIFY(p.waitForEnd(10000) >= 0);
-        }
-        QVERIFY(!hiddenIn(p.collection()).isEmpty());
-        QCOMPARE(backupsOf(p.collection()), QStringList());
-
         XServer x;
-        Program next(folder.path());
-        QVERIFY(next.start(x));
-        QVERIFY(!next.window("Brimvale").isEmpty());
+        QVERIFY(p.start(x));
+        QVERIFY(quit(p));
+        QVERIFY2(p.waitForEnd(30000) >= 0, "the program did not end");
+        QVERIFY(!p.crashed());
+        QCOMPARE(p.exitCode(), 0);
+        const qint64 backupProcess = backupProcessOf(p.collection());
+        QVERIFY2(backupProcess > 0, "the program ended without leaving its backup to a process");
+        QVERIFY(backupProcess != p.pid());
+        QVERIFY2(backupProcessEnded(p.collection(), 120000), "the backup did not end");
+        const QStringList made = backupsOf(p.collection());
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(cocktailNameIn(made[0]), QString("Americano"));
+        QVERIFY(!QFileInfo::exists(pendingMark(p.collection())));
         QCOMPARE(hiddenIn(p.collection()), QStringList());
+    }
+
+    // The backup process ended while it writes the backup: by a signal, or
+    // by the next run, which needs the collection. The mark stays; the next
+    // start removes what was left, and that run's end makes the backup.
+    void backupEndedHalfWay_data()
+    {
+        QTest::addColumn<int>("signal"); // 0: the next run is started
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+        QTest::newRow("SIGTERM (logout)") << int(SIGTERM);
+        QTest::newRow("the next run starts") << 0;
+    }
+    void backupEndedHalfWay()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir folder;
+        Program p(folder.path());
+        writeCollection(p.collection());
+        addPictures(p.collection(), 1500);
+        notePendingChanges(p.collection());
+        XServer x;
+        QVERIFY(p.start(x));
+        QVERIFY(quit(p));
+        QVERIFY(p.waitForEnd(30000) >= 0);
+        const qint64 backupProcess = backupProcessOf(p.collection());
+        QVERIFY(backupProcess > 0);
+        for (int i = 0; i < 600 && hiddenIn(p.collection()).isEmpty(); ++i)
+            QTest::qWait(20);
+        // held half-way, so that it is half-way when it is ended
+        ::kill(pid_t(backupProcess), SIGSTOP);
+        QVERIFY2(!hiddenIn(p.collection()).isEmpty(), "no backup seen under way");
+        QVERIFY(backupsOf(p.collection()).isEmpty());
+
+        Program next(folder.path());
+        if (signal) {
+            ::kill(pid_t(backupProcess), signal);
+            ::kill(pid_t(backupProcess), SIGCONT);
+            QVERIFY(backupProcessEnded(p.collection(), 10000));
+            QVERIFY(!hiddenIn(p.collection()).isEmpty());
+            QVERIFY(QFileInfo::exists(pendingMark(p.collection())));
+            QCOMPARE(backupsOf(p.collection()), QStringList());
+            QVERIFY(next.start(x));
+        } else {
+            QVERIFY(next.start(x));
+        }
+        QVERIFY(!next.window("Brimvale").isEmpty());
+        QCOMPARE(backupProcessOf(p.collection()), 0);
+        QCOMPARE(hiddenIn(p.collection()), QStringList());
+        QCOMPARE(backupsOf(p.collection()), QStringList());
+        QVERIFY(QFileInfo::exists(pendingMark(p.collection())));
+
         QVERIFY(quit(next));
-        QVERIFY2(next.waitForEnd(120000) >= 0, "the next run did not end");
+        QVERIFY2(next.waitForEnd(30000) >= 0, "the next run did not end");
         QCOMPARE(next.exitCode(), 0);
+        QVERIFY2(backupProcessEnded(p.collection(), 120000), "the backup did not end");
         const QStringList made = backupsOf(p.collection());
         QCOMPARE(made.size(), 1);
         QCOMPARE(cocktailNameIn(made[0]), QString("Americano"));
         QCOMPARE(hiddenIn(p.collection()), QStringList());
+        QVERIFY(!QFileInfo::exists(pendingMark(p.collection())));
     }
 
     // Under a file-size limit, a write past it is an error the program
@@ -587,14 +669,15 @@ private slots:
         p.setFileSizeLimit(rlim_t(backupBytes + 128 * 1024));
         QVERIFY(p.start(x));
         QVERIFY(quit(p));
-        QTest::qWait(1000);
+        QVERIFY(p.waitForEnd(30000) >= 0);
+        QVERIFY(!p.crashed());
+        // the backup process, under the same limit, says why it failed
         const QString box = p.window("Brimvale");
         QVERIFY(!box.isEmpty());
         QVERIFY(p.geometry(box).width() < 688);
         p.xdo({"windowfocus", box});
         p.keys({"Return"});
-        QVERIFY(p.waitForEnd(10000) >= 0);
-        QVERIFY(!p.crashed());
+        QVERIFY(backupProcessEnded(p.collection(), 10000));
         QCOMPARE(backupsOf(p.collection()), QStringList());
         QCOMPARE(hiddenIn(p.collection()), QStringList());
         QVERIFY(QFileInfo::exists(pendingMark(p.collection())));

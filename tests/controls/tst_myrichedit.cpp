@@ -214,6 +214,8 @@ private slots:
     void newRecordIsEditableAtOnce();
     void formattingAloneIsWrittenBack();
     void myDataChangeFiresForNewDataOnly();
+    void sameBytesAreNotReadAgain_data();
+    void sameBytesAreNotReadAgain();
 };
 
 void TestMyRichEdit::showsTheColumnAtEachRecord_data()
@@ -594,6 +596,55 @@ void TestMyRichEdit::myDataChangeFiresForNewDataOnly()
     card.ingredients->setDataField(QString()); // nothing bound: emptied, no event
     QCOMPARE(shown, 2);
     QCOMPARE(card.ingredients->toPlainText(), QString());
+}
+
+// The record announced again with the bytes the editor shows, untouched,
+// leaves the editor as it is, its caret included; other bytes, or an editor
+// changed since, are read again (the caret goes back to the start).
+void TestMyRichEdit::sameBytesAreNotReadAgain_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("row put into edit by the card's opener") << 0 << "Piler la menthe." << true;
+    QTest::newRow("edit cancelled, nothing changed") << 1 << "Piler la menthe." << true;
+    QTest::newRow("edit cancelled after a change") << 2 << "Piler la menthe." << false;
+    QTest::newRow("another cocktail") << 3 << "" << false;
+}
+
+void TestMyRichEdit::sameBytesAreNotReadAgain()
+{
+    QFETCH(int, step);
+    QFETCH(QString, text);
+    QFETCH(bool, kept);
+    Card card;
+    QTextCursor at = card.preparation->textCursor();
+    at.setPosition(5);
+    card.preparation->setTextCursor(at);
+    switch (step) {
+    case 0:
+        card.recettes().edit();
+        QVERIFY(!card.preparation->isReadOnly());
+        break;
+    case 1:
+        card.recettes().edit();
+        card.recettes().cancel();
+        QVERIFY(card.preparation->isReadOnly());
+        break;
+    case 2:
+        card.recettes().edit();
+        card.preparation->setSelection(0, 5);
+        card.preparation->setSelectionUnderline(true);
+        card.preparation->setSelection(5, 0);
+        card.recettes().cancel();
+        QVERIFY(!card.preparation->textCursor().charFormat().fontUnderline());
+        break;
+    default:
+        card.recettes().locate("IDRECETTE", card.second);
+        break;
+    }
+    QCOMPARE(card.preparation->toPlainText(), text);
+    QCOMPARE(card.preparation->textCursor().position(), kept ? 5 : 0);
 }
 
 void TestMyRichEdit::fixturesLookTheSameAfterStoring_data()

@@ -171,8 +171,13 @@ RichTextLayout::RichTextLayout(std::unique_ptr<QTextDocument> document, double w
     : document_(std::move(document)), width_(width)
 {
     document_->setUndoRedoEnabled(false);
-    rtf::installImageHandler(*document_);
+    // Each change of the paragraphs, the margin, the device or the width
+    // lays the whole document out again once it has a layout: everything
+    // that needs no layout comes first, and the width, which starts the
+    // one layout that counts, last.
     prepareParagraphs(*document_);
+    if (document_->documentMargin() != 0) document_->setDocumentMargin(0);
+    rtf::installImageHandler(*document_);
     prepareLayout(*document_, width);
     QAbstractTextDocumentLayout* layout = document_->documentLayout();
     height_ = dotsToMm(document_->size().height());
