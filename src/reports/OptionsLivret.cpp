@@ -45,6 +45,7 @@ TFrmOptionsLivret::TFrmOptionsLivret(QWidget* owner, const QString& familyName) 
     what->addButton(RbCollection);
     const bool hasFamily = !familyName.isEmpty();
     RbFamille->setVisible(hasFamily);
+    if (!hasFamily) RbCollection->move(RbFamille->pos());
     (hasFamily ? RbFamille : RbCollection)->setChecked(true);
 
     // How: a page or half a page for each cocktail.
