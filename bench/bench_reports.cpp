@@ -1,15 +1,18 @@
 // The printed reports at scale: the family list of 10,000 families (239
-// pages) and a cocktail card whose preparation runs over three pages.
+// pages), a cocktail card whose preparation runs over three pages, and the
+// booklet of a family of 1,000 cocktails with pictures (one a page, or two;
+// its own database, /tmp/brimvale-bench-livret.gdb, or BRIMVALE_BENCH_LIVRET_DB).
 // Measured: preparing the pages, writing them to PDF, painting them as the
 // preview does, per page; the heap a prepared page holds, the heap that
 // painting adds per page already painted, and the peak resident size.
 // The database is written once into /tmp/brimvale-bench-reports.gdb and
 // reused (delete it to rebuild); PDFs go to /tmp/brimvale-bench-*.pdf.
 #include "data/DataModule.h"
-#include "support/TestDataModule.h"
 #include "mkdb/Schema.h"
 #include "reports/EditFamille.h"
 #include "reports/EditFicheRecette.h"
+#include "reports/EditLivret.h"
+#include "support/TestDataModule.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/picture/Jpeg.h"
 #include "toolkit/ui/Fonts.h"
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -292,6 +296,114 @@ void BM_Memory(benchmark::State& state)
     state.SetLabel(label(report));
 }
 BENCHMARK(BM_Memory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The booklet: a family of 1,000 cocktails, each with six ingredients, eight
+// steps and a picture of 240 x 360 pixels, in a database of its own.
+constexpr int kBookletCocktails = 1000;
+
+QString bookletPath()
+{
+    const QString set = qEnvironmentVariable("BRIMVALE_BENCH_LIVRET_DB");
+    return set.isEmpty() ? QStringLiteral("/tmp/brimvale-bench-livret.gdb") : set;
+}
+
+void buildBookletDatabase()
+{
+    if (QFile::exists(bookletPath())) return;
+    mkdb::createDatabase(bookletPath(), "sysdba", "vermouths");
+    db::Attachment a;
+    a.connect(bookletPath(), "sysdba", "vermouths");
+    db::Transaction t;
+    t.start(a);
+    {
+        db::Statement fam(a, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Planteurs')");
+        fam.execute(t);
+        QImage small = QImage::fromData(photo()).scaled(240, 360);
+        const QByteArray picture = picture::jpeg::encode(small, 85);
+        QByteArray preparation = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
+        for (int i = 1; i <= 8; ++i)
+            preparation += "\\b " + QByteArray::number(i) +
+                           ".\\b0  M\\'e9langer le sirop, le jus de citron vert et le rhum\\par ";
+        preparation += "}";
+        // Six ingredients: a cocktail fits in half a page.
+        QByteArray ingredients = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
+        for (int i = 1; i <= 6; ++i)
+            ingredients += "\\b " + QByteArray::number(i) + " cl\\b0  d'ingr\\'e9dient\\par ";
+        ingredients += "}";
+        db::Statement rec(a, "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION, "
+                             "PERSONNES, TXT_ACCOMPAGNEMENT, DATE_CREATION, QUALITE, DIFFICULTE, "
+                             "INGREDIENTS, PREPARATION, IMAGE) values (:K, 1, :D, :P, :A, :DC, "
+                             "5, 3, :I, :PR, :IMG)");
+        for (int i = 1; i <= kBookletCocktails; ++i) {
+            rec.setParam("K", double(i));
+            rec.setParam("D", QStringLiteral("Planteur n\u00b0%1").arg(i, 5, 10, QChar(u'0')));
+            rec.setParam("P", QStringLiteral("Pour 6 personnes"));
+            rec.setParam("A", QStringLiteral("Rondelles d'orange"));
+            rec.setParam("DC", QDate(2004, 7, 14));
+            rec.setParam("I", ingredients);
+            rec.setParam("PR", preparation);
+            rec.setParam("IMG", picture);
+            rec.execute(t);
+        }
+        db::Statement gens(a, "SET GENERATOR GEN_RECETTES TO 2000");
+        gens.execute(t);
+    }
+    t.commit();
+}
+
+// The booklet database's own data module, opened once; DM names it only
+// while a booklet benchmark runs.
+TDM* bookletModule()
+{
+    static TDM* module = [] {
+        buildBookletDatabase();
+        TDM* previous = DM;
+        auto* dm = new TDM; // becomes DM
+        openAsAtStartUp(*dm, bookletPath());
+        DM = previous;
+        return dm;
+    }();
+    return module;
+}
+
+// Prepares the booklet (range 0: one cocktail a page; 1: two), writes it to
+// PDF once, and gives pages per second of each step, the heap per prepared
+// page and the peak resident size.
+void BM_Livret(benchmark::State& state)
+{
+    const auto layout = state.range(0) == 0 ? TFrmEditLivret::Layout::OneCocktailPerPage
+                                            : TFrmEditLivret::Layout::TwoCocktailsPerPage;
+    TDM* previous = DM;
+    DM = bookletModule();
+    int pages = 0;
+    double prepareSeconds = 0, pdfSeconds = 0, heapPerPage = 0;
+    for (auto _ : state) {
+        const long before = heapInUse();
+        QElapsedTimer clock;
+        clock.start();
+        TFrmEditLivret booklet(nullptr, 1.0, layout);
+        const auto document = booklet.prepare();
+        prepareSeconds = clock.nsecsElapsed() / 1e9;
+        heapPerPage = double(heapInUse() - before) / document->pageCount();
+        clock.restart();
+        ui::writePdf(*document, QStringLiteral("/tmp/brimvale-bench-livret.pdf"));
+        pdfSeconds = clock.nsecsElapsed() / 1e9;
+        pages = document->pageCount();
+    }
+    DM = previous;
+    state.counters["pages"] = pages;
+    state.counters["prepare_pages_per_s"] = pages / prepareSeconds;
+    state.counters["pdf_pages_per_s"] = pages / pdfSeconds;
+    state.counters["heap_per_prepared_page_kb"] = heapPerPage / 1024;
+    state.counters["pdf_mb"] =
+        double(QFile(QStringLiteral("/tmp/brimvale-bench-livret.pdf")).size()) / 1e6;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+    state.SetLabel(state.range(0) == 0 ? "booklet, 1,000 cocktails, one a page"
+                                       : "booklet, 1,000 cocktails, two a page");
+}
+BENCHMARK(BM_Livret)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

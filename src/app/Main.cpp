@@ -13,6 +13,7 @@
 #include "manage/TableauRecettes.h"
 #include "mkdb/SampleWriter.h"
 #include "mkdb/Schema.h"
+#include "reports/OptionsLivret.h"
 #include "search/Index.h"
 #include "search/Progression.h"
 #include "search/Recherche.h"
@@ -154,6 +155,7 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
     Fichier1->setObjectName(QStringLiteral("Fichier1"));
     Configurerlimpression1 = Fichier1->addAction(QStringLiteral("&Configurer l'impression"), this,
                                                  &TFrmMain::Configurerlimpression1Click);
+    Livret1 = Fichier1->addAction(QStringLiteral("&Livret…"), this, &TFrmMain::Livret1Click);
     Fichier1->addSeparator()->setObjectName(QStringLiteral("N6"));
     Sauvegardermaintenant1 = Fichier1->addAction(QStringLiteral("&Sauvegarder maintenant"), this,
                                                  &TFrmMain::Sauvegardermaintenant1Click);
@@ -179,6 +181,7 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
     N2->addSeparator()->setObjectName(QStringLiteral("N5"));
     Apropos1 = N2->addAction(QStringLiteral("A propos Brimvale"), this, &TFrmMain::Apropos1Click);
     for (auto [action, name] : {std::pair{Configurerlimpression1, "Configurerlimpression1"},
+                                {Livret1, "Livret1"},
                                 {Sauvegardermaintenant1, "Sauvegardermaintenant1"},
                                 {Restaurerunesauvegarde1, "Restaurerunesauvegarde1"},
                                 {Quitter1, "Quitter1"},
@@ -474,6 +477,13 @@ void TFrmMain::Quitter1Click()
 void TFrmMain::Configurerlimpression1Click()
 {
     ui::current().setUpPrinter(this, ui::currentPrinter());
+}
+
+void TFrmMain::Livret1Click()
+{
+    // The booklet of the whole collection, one or two cocktails a page.
+    if (!DM->IBDatabase.connected()) return;
+    TFrmOptionsLivret::run(this, std::nullopt, QString());
 }
 
 void TFrmMain::RafraichirTables()

@@ -52,6 +52,7 @@ public:
 
     QMenu* Fichier1;
     QAction* Configurerlimpression1;
+    QAction* Livret1;
     QAction* Sauvegardermaintenant1;
     QAction* Restaurerunesauvegarde1;
     QAction* Quitter1;
@@ -67,6 +68,7 @@ public:
 
     void FormCreate();
     void Configurerlimpression1Click();
+    void Livret1Click();
     void Sauvegardermaintenant1Click();
     void Restaurerunesauvegarde1Click();
     // At the end of a run in which something was stored: a verified backup

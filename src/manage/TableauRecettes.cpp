@@ -11,6 +11,7 @@
 #include "manage/suppRecette.h"
 #include "reports/EditFamille.h"
 #include "reports/EditRecette.h"
+#include "reports/OptionsLivret.h"
 #include "toolkit/dbctrls/DBGrid.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
 #include "toolkit/ui/Anchors.h"
@@ -166,6 +167,12 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
     BtnFermer = button<TMyButton>(MyPanel1, "BtnFermer", {668, 378, 80, 24},
                                   QStringLiteral("&Fermer"), QStringLiteral("Fermer la fenêtre"),
                                   &W::BtnFermerClick);
+    // The booklet, in the free strip under the grid.
+    BtnLivret = button<TMyButton>(
+        MyPanel1, "BtnLivret", {13, 449, 80, 24}, QStringLiteral("Li&vret"),
+        QStringLiteral("Visualisation et impression d'un livret de la famille affichée ou de toute "
+                       "la collection"),
+        &W::BtnLivretClick);
     BtnFirstRecette = button<TMyParcours>(
         MyPanel1, "BtnFirstRecette", {664, 429, 20, 24}, QStringLiteral("<<"),
         QStringLiteral("Première recette de la famille sélectionnée"), &W::BtnFirstRecetteClick);
@@ -181,6 +188,7 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
 
     ui::setAnchors(wwDBGrid1, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
     ui::setAnchors(GroupBox2, Anchor::Top | Anchor::Right);
+    ui::setAnchors(BtnLivret, Anchor::Left | Anchor::Bottom);
     ui::setAnchors(GroupBox1, Anchor::Top | Anchor::Right);
     for (QWidget* w : std::initializer_list<QWidget*>{BtnFermer, BtnFirstRecette, BtnPriorRecette,
                                                       BtnNextRecette, BtnLastRecette})
@@ -375,4 +383,16 @@ void TFrmTableauRecettes::MyButton1Click()
 void TFrmTableauRecettes::BtnFermerClick()
 {
     close();
+}
+
+void TFrmTableauRecettes::BtnLivretClick()
+{
+    // The family shown, or the whole collection, as the dialog offers.
+    std::optional<double> family;
+    QString name;
+    if (!DM->IBFAMILLE->isEmpty()) {
+        family = DM->IBFAMILLE->fieldByName(QStringLiteral("IDFAMILLE")).asFloat();
+        name = DM->IBFAMILLE->fieldByName(QStringLiteral("FAMILLE")).asString();
+    }
+    TFrmOptionsLivret::run(this, family, name);
 }

@@ -45,6 +45,7 @@ public:
     TMyButton* BtnImprimerRecette;
     TMyButton* MyButton1;
     TMyButton* BtnFermer;
+    TMyButton* BtnLivret;
     TMyParcours* BtnFirstRecette;
     TMyParcours* BtnPriorRecette;
     TMyParcours* BtnNextRecette;
@@ -71,6 +72,7 @@ public:
     void BtnImprimerRecetteClick();
     void MyButton1Click();
     void BtnFermerClick();
+    void BtnLivretClick();
 
 signals:
     // Ctrl+F: whoever opened the window opens the search over it.

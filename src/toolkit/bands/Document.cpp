@@ -2,12 +2,29 @@
 #include "toolkit/bands/Document.h"
 
 #include "toolkit/bands/PagePainter.h"
+#include "toolkit/bands/Units.h"
 
 namespace bands {
 
 void Document::paintPage(QPainter& painter, int index, const QRectF& target) const
 {
     bands::paintPage(painter, page(index), setup_.paper, target);
+}
+
+void Document::resolvePageReferences()
+{
+    for (Page& page : pages_)
+        for (Item& item : page.items) {
+            auto* text = std::get_if<TextItem>(&item);
+            if (!text || text->pageOf.isEmpty()) continue;
+            const int number = anchorPage(text->pageOf);
+            text->text = number > 0 ? QString::number(number) : QString();
+            const double width = textWidth(text->font, text->text);
+            if (text->keepRight)
+                text->rect.setLeft(text->rect.right() - width);
+            else
+                text->rect.setWidth(width);
+        }
 }
 
 } // namespace bands

@@ -6,6 +6,7 @@
 #include "toolkit/bands/PageSetup.h"
 #include "toolkit/ui/PageSource.h"
 
+#include <QHash>
 #include <vector>
 
 namespace bands {
@@ -23,6 +24,19 @@ public:
     QSizeF pageSize(int) const override { return setup_.paper; }
     void paintPage(QPainter& painter, int index, const QRectF& target) const override;
     QString title() const override { return title_; }
+    void setTitle(const QString& title) { title_ = title; }
+
+    // Notes that the band anchored under `key` starts on page `pageNumber`
+    // (from 1); the first page noted for a key stays.
+    void setAnchor(const QString& key, int pageNumber)
+    {
+        if (!anchors_.contains(key)) anchors_.insert(key, pageNumber);
+    }
+    // The page noted for `key`, or 0.
+    int anchorPage(const QString& key) const { return anchors_.value(key, 0); }
+    // Gives every page reference its page number (nothing for a key no
+    // band was anchored under) and its width.
+    void resolvePageReferences();
     std::unique_ptr<ui::PageSource> clone() const override
     {
         return std::make_unique<Document>(*this);
@@ -32,6 +46,7 @@ private:
     PageSetup setup_;
     QString title_;
     std::vector<Page> pages_;
+    QHash<QString, int> anchors_;
 };
 
 } // namespace bands

@@ -27,6 +27,12 @@ struct TextItem {
     QString text;
     QFont font;
     QColor color;
+    // A page reference: when set, the text is the number of the page on
+    // which the band anchored under this key was printed, filled in once
+    // every page is laid out (Document::resolvePageReferences). The text
+    // keeps its right edge when keepRight is set, else its left edge.
+    QString pageOf;
+    bool keepRight = false;
 };
 
 struct LineItem {

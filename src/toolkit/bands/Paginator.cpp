@@ -97,8 +97,9 @@ Cut cutBand(const BandContent& content, double room, bool force)
 
 Paginator::Paginator(const Report& report, Document& document, const QDate& today)
     : report_(report), document_(document), today_(today),
-      header_(report.band(BandKind::ColumnHeader)), detail_(report.band(BandKind::Detail)),
-      footer_(report.band(BandKind::PageFooter))
+      header_(report.band(BandKind::ColumnHeader)), group_(report.band(BandKind::GroupHeader)),
+      detail_(report.band(BandKind::Detail)), footer_(report.band(BandKind::PageFooter)),
+      pageNumber_(int(document.pages().size()))
 {
 }
 
@@ -142,16 +143,49 @@ void Paginator::newPage(bool withHeader)
 void Paginator::finishPage()
 {
     if (footer_) {
-        BandContent content = footer_->print(context());
+        BandContent content =
+            lastFooterPage_ == pageNumber_ ? std::move(lastFooter_) : footer_->print(context());
         content.height = footer_->height(); // a footer keeps its place at the bottom
         place(content, footerTop());
     }
     pageOpen_ = false;
 }
 
+void Paginator::placeGroupHeader()
+{
+    if (!group_) return;
+    flowBand(*group_);
+    afterGroupHeader_ = true;
+}
+
 void Paginator::placeDetail()
 {
-    if (detail_) flow(detail_->print(context()), false);
+    if (!detail_) return;
+    flowBand(*detail_);
+    afterGroupHeader_ = false;
+    if (footer_ && footer_->printedWithLastRow()) {
+        lastFooter_ = footer_->print(context());
+        lastFooterPage_ = pageNumber_;
+    }
+}
+
+void Paginator::flowBand(const Band& band)
+{
+    // A row stays with the group header just printed above it.
+    const bool keptWithGroup = &band == detail_ && afterGroupHeader_;
+    if (band.startsNewPage() && !keptWithGroup && y_ > flowTop_ + kEpsilon) newPage(true);
+    anchor_ = band.anchor ? band.anchor() : QString();
+    flow(band.print(context()), false);
+    anchor_.clear();
+}
+
+void Paginator::placeFlowing(const BandContent& content)
+{
+    if (!anchor_.isEmpty()) {
+        document_.setAnchor(anchor_, pageNumber_);
+        anchor_.clear();
+    }
+    place(content, y_);
 }
 
 void Paginator::finish()
@@ -164,7 +198,7 @@ void Paginator::flow(BandContent content, bool isHeader)
     for (;;) {
         const double room = bodyBottom() - y_;
         if (content.height <= room + kEpsilon) {
-            place(content, y_);
+            placeFlowing(content);
             y_ += content.height;
             return;
         }
@@ -178,7 +212,7 @@ void Paginator::flow(BandContent content, bool isHeader)
         if (pageEmpty && cut.rest.height >= content.height - kEpsilon) {
             // Nothing can be cut off even on an empty page: print it whole,
             // clipped by the paper, rather than never end.
-            place(content, y_);
+            placeFlowing(content);
             y_ += content.height;
             return;
         }
@@ -186,7 +220,7 @@ void Paginator::flow(BandContent content, bool isHeader)
             newPage(!isHeader);
             continue;
         }
-        place(cut.head, y_);
+        placeFlowing(cut.head);
         newPage(!isHeader);
         content = std::move(cut.rest);
     }

@@ -48,26 +48,41 @@ Band* Report::band(BandKind kind) const
 
 std::unique_ptr<Document> Report::prepare() const
 {
-    ui::registerFonts();
     auto document = std::make_unique<Document>(page_, title_);
-    Paginator pages(*this, *document, QDate::currentDate());
+    prepareInto(*document);
+    document->resolvePageReferences();
+    return document;
+}
+
+void Report::prepareInto(Document& document) const
+{
+    ui::registerFonts();
+    Paginator pages(*this, document, QDate::currentDate());
 
     ds::DataSet* data = dataSet_ && dataSet_->active() ? dataSet_.data() : nullptr;
     ControlsDisabled quiet(data);
     if (data) data->first();
     const bool hasRows = data && !data->isEmpty();
-    if (!hasRows && !printIfEmpty_) return document;
+    if (!hasRows && !printIfEmpty_) return;
 
     pages.startPage();
     if (hasRows) {
+        const Band* group = band(BandKind::GroupHeader);
+        QString lastKey;
+        bool first = true;
         // A step past the last row sets the at-last flag without moving.
         do {
+            if (group) {
+                QString key = group->groupKey ? group->groupKey() : QString();
+                if (first || key != lastKey) pages.placeGroupHeader();
+                lastKey = std::move(key);
+            }
+            first = false;
             pages.placeDetail();
             data->next();
         } while (!data->atLast());
     }
     pages.finish();
-    return document;
 }
 
 void Report::preview()

@@ -46,6 +46,10 @@ public:
     // Lays the report out now. Throws what the record source or an element
     // throws (a field that is not there, a picture that cannot be decoded).
     std::unique_ptr<Document> prepare() const;
+    // Lays the report out after the pages the document already holds, which
+    // it numbers on from (several reports make one document this way). Page
+    // references are left to the caller to resolve once every part is in.
+    void prepareInto(Document& document) const;
     // Prepares the report and shows it in the preview window of the window
     // that owns the report; returns when the preview is closed.
     void preview();

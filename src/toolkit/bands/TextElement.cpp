@@ -45,9 +45,14 @@ Printed TextElement::print(const PrintContext& context) const
             if (lines[i].isEmpty()) continue;
             const double lineWidth = textWidth(font_, lines[i]);
             const double lineLeft = wrapLeft + (alignToBand_ ? offset(wrapWidth, lineWidth) : 0.0);
-            printed.items.push_back(TextItem{
-                objectName(), QRectF(lineLeft, box.top() + double(i) * height, lineWidth, height),
-                lines[i], font_, color_});
+            printed.items.push_back(
+                TextItem{objectName(),
+                         QRectF(lineLeft, box.top() + double(i) * height, lineWidth, height),
+                         lines[i],
+                         font_,
+                         color_,
+                         {},
+                         false});
         }
         printed.growth = double(lines.size() - 1) * height;
         return printed;
@@ -65,8 +70,8 @@ Printed TextElement::print(const PrintContext& context) const
 
     Printed printed;
     if (!shown.isEmpty())
-        printed.items.push_back(
-            TextItem{objectName(), QRectF(left, box.top(), width, height), shown, font_, color_});
+        printed.items.push_back(TextItem{
+            objectName(), QRectF(left, box.top(), width, height), shown, font_, color_, {}, false});
     return printed;
 }
 

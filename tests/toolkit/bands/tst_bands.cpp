@@ -8,6 +8,7 @@
 #include "toolkit/bands/Expression.h"
 #include "toolkit/bands/Label.h"
 #include "toolkit/bands/PagePainter.h"
+#include "toolkit/bands/PageReference.h"
 #include "toolkit/bands/Picture.h"
 #include "toolkit/bands/Report.h"
 #include "toolkit/bands/RichText.h"
@@ -260,6 +261,11 @@ private slots:
     void picturePlacement_data();
     void picturePlacement();
     void paintingKeepsMillimetresAtAnyResolution();
+    void pageBreaksBeforeRowsAndGroups_data();
+    void pageBreaksBeforeRowsAndGroups();
+    void pageReferencesAcrossReportsOfOneDocument();
+    void footerShowsTheLastRowOfItsPage_data();
+    void footerShowsTheLastRowOfItsPage();
 };
 
 void TestBands::pagesRepeatHeaderAndFooter_data()
@@ -1111,6 +1117,176 @@ void TestBands::paintingKeepsMillimetresAtAnyResolution()
         const double advance = textWidth(list.title->font(), QStringLiteral("HHHH"));
         QVERIFY2(std::abs(width - (advance - 2 * (left - 60))) < 2 * pixel, qPrintable(where));
     }
+}
+
+// The names of the rows of each page, page after page.
+QList<QStringList> namesByPage(const Document& document, const QString& element)
+{
+    QList<QStringList> pages;
+    for (const Page& page : document.pages()) {
+        QStringList names;
+        for (const TextItem* text : page.all<TextItem>())
+            if (text->element == element) names << text->text;
+        pages << names;
+    }
+    return pages;
+}
+
+void TestBands::pageBreaksBeforeRowsAndGroups_data()
+{
+    QTest::addColumn<bool>("rowBreaks");
+    QTest::addColumn<bool>("groupBreaks");
+    QTest::addColumn<QList<QStringList>>("pages");
+    // Rows A1 A2 B1 C1 C2 C3, grouped by their letter; Group shows the letter.
+    QTest::newRow("no break") << false << false
+                              << QList<QStringList>{
+                                     {"A", "A1", "A2", "B", "B1", "C", "C1", "C2", "C3"}};
+    // A row stays with the group header above it; a group header that does
+    // not break follows the row before.
+    QTest::newRow("a page per row")
+        << true << false
+        << QList<QStringList>{{"A", "A1"}, {"A2", "B", "B1", "C", "C1"}, {"C2"}, {"C3"}};
+    QTest::newRow("a page per group")
+        << false << true
+        << QList<QStringList>{{"A", "A1", "A2"}, {"B", "B1"}, {"C", "C1", "C2", "C3"}};
+    QTest::newRow("both") << true << true << QList<QStringList>{{"A", "A1"}, {"A2"}, {"B", "B1"},
+                                                                {"C", "C1"}, {"C2"}, {"C3"}};
+}
+
+void TestBands::pageBreaksBeforeRowsAndGroups()
+{
+    QFETCH(bool, rowBreaks);
+    QFETCH(bool, groupBreaks);
+    QFETCH(QList<QStringList>, pages);
+    ListReport list(0);
+    for (const char* name : {"A1", "A2", "B1", "C1", "C2", "C3"})
+        list.addRow(QString::fromLatin1(name));
+    auto* group = new Band(BandKind::GroupHeader, &list.report);
+    group->setHeight(8);
+    group->setStartsNewPage(groupBreaks);
+    group->groupKey = [&list] {
+        return list.data.fieldByName(QStringLiteral("NAME")).asString().left(1);
+    };
+    auto* letter = new DataText(group);
+    letter->setObjectName(QStringLiteral("Name"));
+    letter->setDataSource(&list.source);
+    letter->setDataField(QStringLiteral("NAME"));
+    letter->onPrint = [](QString& text) { text = text.left(1); };
+    list.detail->setStartsNewPage(rowBreaks);
+
+    const auto document = list.report.prepare();
+    QCOMPARE(namesByPage(*document, QStringLiteral("Name")), pages);
+    // Every page keeps its header and its number.
+    for (int p = 0; p < document->pageCount(); ++p) {
+        QVERIFY(document->page(p).find<TextItem>(QStringLiteral("Title")));
+        QCOMPARE(document->page(p).find<TextItem>(QStringLiteral("PageNumber"))->text,
+                 QStringLiteral("Page %1").arg(p + 1));
+    }
+}
+
+void TestBands::pageReferencesAcrossReportsOfOneDocument()
+{
+    // A table of contents (one line per row, with the page of that row) and
+    // the rows themselves, two per page, each report over the same rows,
+    // in one document: the rows' part is numbered on from the contents'.
+    ListReport contents(0);
+    ListReport rows(0);
+    for (int i = 1; i <= 60; ++i) {
+        const QString name = QStringLiteral("Ligne %1").arg(i, 5, 10, QChar(u'0'));
+        contents.addRow(name);
+        rows.addRow(name, i == 7 ? lines(150, QStringLiteral("Étape")) : QString());
+    }
+    auto* reference = new PageReference(contents.detail);
+    reference->setObjectName(QStringLiteral("Ref"));
+    reference->setAlignment(Qt::AlignRight);
+    reference->setAlignToBand(true);
+    reference->key = [&contents] {
+        return contents.data.fieldByName(QStringLiteral("NAME")).asString();
+    };
+    rows.detail->setHeight(120);
+    rows.detail->anchor = [&rows] {
+        return rows.data.fieldByName(QStringLiteral("NAME")).asString();
+    };
+    auto* body = new RichText(rows.detail);
+    body->setObjectName(QStringLiteral("Body"));
+    body->setGeometry(0, 10, 190, 20);
+    body->setDataSource(&rows.source);
+    body->setDataField(QStringLiteral("BODY"));
+
+    Document document(PageSetup{}, QStringLiteral("Livre"));
+    contents.report.prepareInto(document);
+    QCOMPARE(document.pageCount(), 2); // 41 + 19 lines
+    rows.report.prepareInto(document);
+    document.resolvePageReferences();
+
+    // Where each row really starts, read off the pages.
+    QHash<QString, int> startsOn;
+    for (int p = 2; p < document.pageCount(); ++p) {
+        const Page& page = document.page(p);
+        QCOMPARE(page.find<TextItem>(QStringLiteral("PageNumber"))->text,
+                 QStringLiteral("Page %1").arg(p + 1));
+        for (const TextItem* text : page.all<TextItem>())
+            if (text->element == QStringLiteral("Name") && !startsOn.contains(text->text))
+                startsOn.insert(text->text, p + 1);
+    }
+    QCOMPARE(startsOn.size(), 60);
+    // Row 7's body runs over several pages, which moves every later row.
+    QVERIFY(startsOn.value(QStringLiteral("Ligne 00008")) > startsOn.value("Ligne 00007") + 1);
+
+    int lines = 0;
+    for (int p = 0; p < 2; ++p) {
+        const Page& page = document.page(p);
+        const auto texts = page.all<TextItem>();
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (texts[i]->element != QStringLiteral("Ref")) continue;
+            ++lines;
+            // The line's name comes just before its reference.
+            const TextItem* name = texts[i - 1];
+            QCOMPARE(name->element, QStringLiteral("Name"));
+            QCOMPARE(texts[i]->text, QString::number(startsOn.value(name->text)));
+            QCOMPARE(texts[i]->rect.top(), name->rect.top());
+            // Right-aligned at the band's edge, as wide as the number.
+            QVERIFY(std::abs(texts[i]->rect.right() - 200) < 1e-3);
+            QVERIFY(std::abs(texts[i]->rect.width() - textWidth(texts[i]->font, texts[i]->text)) <
+                    1e-6);
+        }
+    }
+    QCOMPARE(lines, 60);
+
+    // A key nothing was anchored under shows no number.
+    Document alone(PageSetup{}, QStringLiteral("Seul"));
+    contents.report.prepareInto(alone);
+    alone.resolvePageReferences();
+    QVERIFY(alone.page(0).find<TextItem>(QStringLiteral("Ref"))->text.isEmpty());
+}
+
+void TestBands::footerShowsTheLastRowOfItsPage_data()
+{
+    QTest::addColumn<bool>("withLastRow");
+    QTest::addColumn<QStringList>("footers");
+    // 41 rows a page: the 42nd row opens page 2 while the first is closed.
+    QTest::newRow("row of its page") << true << QStringList{"Ligne 00041", "Ligne 00050"};
+    QTest::newRow("row current at closing") << false << QStringList{"Ligne 00042", "Ligne 00050"};
+}
+
+void TestBands::footerShowsTheLastRowOfItsPage()
+{
+    QFETCH(bool, withLastRow);
+    QFETCH(QStringList, footers);
+    ListReport list(50);
+    list.footer->setPrintedWithLastRow(withLastRow);
+    auto* last = new DataText(list.footer);
+    last->setObjectName(QStringLiteral("Last"));
+    last->setDataSource(&list.source);
+    last->setDataField(QStringLiteral("NAME"));
+    const auto document = list.report.prepare();
+    QCOMPARE(document->pageCount(), 2);
+    QStringList shown;
+    for (const Page& page : document->pages())
+        shown << page.find<TextItem>(QStringLiteral("Last"))->text;
+    QCOMPARE(shown, footers);
+    QCOMPARE(namesByPage(*document, QStringLiteral("Name")).first().last(),
+             QStringLiteral("Ligne 00041"));
 }
 
 QTEST_MAIN(TestBands)

@@ -25,10 +25,13 @@ bands::Document numberedPages(int count)
     bands::Document document(bands::PageSetup{}, QStringLiteral("Essai"));
     for (int i = 1; i <= count; ++i) {
         bands::Page page;
-        page.items.push_back(bands::TextItem{QStringLiteral("Number"), QRectF(20, 20, 60, 8),
+        page.items.push_back(bands::TextItem{QStringLiteral("Number"),
+                                             QRectF(20, 20, 60, 8),
                                              QStringLiteral("Feuille numéro %1").arg(i),
                                              bands::reportFont(QStringLiteral("Arial"), 14),
-                                             Qt::black});
+                                             Qt::black,
+                                             {},
+                                             false});
         page.items.push_back(
             bands::LineItem{QStringLiteral("Rule"), QLineF(10, 30, 200, 30), 0.3, Qt::black});
         document.pages().push_back(page);
