@@ -16,7 +16,13 @@ trap 'kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 if [ -n "${BENCH_DISPLAY:-}" ]; then
     Xvfb ":$BENCH_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 2> /dev/null &
     xpid=$!
-    until xdpyinfo -display ":$BENCH_DISPLAY" > /dev/null 2>&1; do sleep 0.05; done
+    until xdpyinfo -display ":$BENCH_DISPLAY" > /dev/null 2>&1; do
+        if ! kill -0 $xpid 2> /dev/null; then
+            echo "no X server on :$BENCH_DISPLAY" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
     echo "$BENCH_DISPLAY" > "$work/display"
 else
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" &
