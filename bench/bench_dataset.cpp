@@ -1,7 +1,9 @@
 // The cocktail list over large families: opening the detail for a family and
 // reading its first row, fetching to the last row, locating the last key, and
 // the memory the row cache takes, and storing one changed cocktail. The database is written once into
-// /tmp/brimvale-bench-dataset.gdb and reused (delete it to rebuild).
+// /tmp/brimvale-bench-dataset.gdb, or the file named by BRIMVALE_BENCH_DB, and reused (delete it
+// to rebuild). The embedded engine lets one process at a time open a file: give each run its
+// own copy.
 //
 // Families: 1,000, 10,000 and 100,000 cocktails with small pictures (2 KB),
 // and 10,000 cocktails with large ones (40 KB); every cocktail has both bodies.
@@ -17,7 +19,9 @@
 
 namespace {
 
-const QString kPath = QStringLiteral("/tmp/brimvale-bench-dataset.gdb");
+const QString kPath = qEnvironmentVariableIsEmpty("BRIMVALE_BENCH_DB")
+                          ? QStringLiteral("/tmp/brimvale-bench-dataset.gdb")
+                          : qEnvironmentVariable("BRIMVALE_BENCH_DB");
 
 struct Family {
     const char* name;

@@ -2,7 +2,8 @@
 // re-reads the cocktails) to the grid painted with its first rows, for a
 // family of 1,000 and one of 100,000 cocktails; and Ctrl+End, which reads the
 // whole family to show its last row. The database is written once into
-// /tmp/brimvale-bench-grid.gdb and reused (delete it to rebuild).
+// /tmp/brimvale-bench-grid.gdb, or the file named by BRIMVALE_BENCH_GRID_DB, and reused (delete it
+// to rebuild).
 #include "data/DataModule.h"
 #include "support/TestDataModule.h"
 #include "mkdb/Schema.h"
@@ -16,7 +17,9 @@
 
 namespace {
 
-const QString kPath = QStringLiteral("/tmp/brimvale-bench-grid.gdb");
+const QString kPath = qEnvironmentVariableIsEmpty("BRIMVALE_BENCH_GRID_DB")
+                          ? QStringLiteral("/tmp/brimvale-bench-grid.gdb")
+                          : qEnvironmentVariable("BRIMVALE_BENCH_GRID_DB");
 
 struct Family {
     const char* name;

@@ -6,14 +6,29 @@
 # The program runs from a copy of build/bin with the sample collection
 # beside it; set BRIMVALE_BIN to a folder holding an installed brimvale
 # (e.g. /usr/bin) to measure that one with the user's own collection.
+# BENCH_DISPLAY=N runs the private X server as display :N rather than on the
+# first free number.
 set -eu
 cd "$(dirname "$0")/.."
 runs=${1:-10}
 work=$(mktemp -d)
 trap 'kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" &
-xpid=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
+if [ -n "${BENCH_DISPLAY:-}" ]; then
+    Xvfb ":$BENCH_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 2> /dev/null &
+    xpid=$!
+    until xdpyinfo -display ":$BENCH_DISPLAY" > /dev/null 2>&1; do
+        if ! kill -0 $xpid 2> /dev/null; then
+            echo "no X server on :$BENCH_DISPLAY" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    echo "$BENCH_DISPLAY" > "$work/display"
+else
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" &
+    xpid=$!
+    while [ ! -s "$work/display" ]; do sleep 0.05; done
+fi
 export DISPLAY=":$(cat "$work/display")"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$work/run"
@@ -37,6 +52,10 @@ measure() {
     pid=$!
     # polled every few milliseconds: xdotool's own --sync waits half a second
     until xdotool search --onlyvisible --name "^$title\$" > /dev/null 2>&1; do
+        if [ $(($(date +%s%N) - start)) -gt 30000000000 ]; then
+            echo "$1: no window within 30 s" >&2
+            exit 1
+        fi
         sleep 0.005
     done
     end=$(date +%s%N)

@@ -323,10 +323,32 @@ QString TFrmMain::connectionFailure(const db::Error& e, const QString& path, boo
         .arg(path, QString::fromUtf8(e.what()));
 }
 
+namespace {
+
+QString collectionPath(const Settings& settings)
+{
+    return settings.collection.isEmpty() ? TFrmMain::databasePath() : settings.collection;
+}
+
+} // namespace
+
+void TFrmMain::startOpening(const Settings& settings)
+{
+    const QString path = collectionPath(settings);
+    const bool onServer = settings.onServer();
+    if (onServer ? !settings.passwordGiven
+                 : !QFileInfo::exists(path) || !localFileProblem(path).isEmpty())
+        return;
+    // The backup an earlier run left to a process of its own holds the file
+    // while it works: it gives way before the engine tries it.
+    if (!onServer) backups::stopEndOfRunBackup(path, std::chrono::seconds(10));
+    DM->IBDatabase.startConnect(path, settings.userName, settings.password);
+}
+
 void TFrmMain::FormCreate()
 {
     const bool onServer = settings_.onServer();
-    const QString path = settings_.collection.isEmpty() ? databasePath() : settings_.collection;
+    const QString path = collectionPath(settings_);
     // A collection on a server is not a file of this machine: only the
     // server can say whether it is there.
     if (!onServer && !QFileInfo::exists(path)) {

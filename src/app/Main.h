@@ -24,6 +24,11 @@ class TFrmMain : public QMainWindow {
 public:
     // Runs FormCreate; check startupFailed() before showing the window.
     TFrmMain(const Settings& settings, QWidget* parent = nullptr);
+    // Begins opening the collection of these settings while the window is
+    // built, when nothing needs to be asked or said first (a file that is
+    // there and can be opened, a server whose password is known); FormCreate
+    // then finishes it.
+    static void startOpening(const Settings& settings);
     ~TFrmMain() override;
 
     // True when FormCreate could not open the database: its message has been

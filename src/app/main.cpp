@@ -47,6 +47,7 @@ int run(ui::Application& app)
     const ui::Locations where = ui::Locations::current();
     where.prepareSettings();
     const Settings settings = Settings::load(where.settings);
+    TFrmMain::startOpening(settings); // the engine attaches while the window is built
     TFrmMain mainWindow(settings);
     if (mainWindow.startupFailed()) return 1;
     mainWindow.show();

@@ -30,7 +30,9 @@ int main(int argc, char** argv)
     where.prepareSettings();
     bool failed = true;
     {
-        TFrmMain w(Settings::load(where.settings));
+        const Settings settings = Settings::load(where.settings);
+        TFrmMain::startOpening(settings);
+        TFrmMain w(settings);
         failed = w.startupFailed();
     }
     std::cout << (failed ? "failed" : "opened") << '\n';

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QToolButton>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -159,28 +160,32 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message"); // %1: the collection's path
+        QTest::addColumn<bool>("started");    // opening begun while the window is built
         const QString notACollection = "Le fichier %1 n'est pas une collection, ou il est "
                                        "endommagé : Brimvale ne peut pas l'ouvrir. Il n'a pas "
                                        "été modifié.";
-        QTest::newRow("foreign file") << "foreign" << notACollection;
-        QTest::newRow("a document renamed") << "pdf" << notACollection;
-        QTest::newRow("a collection cut in half") << "half" << notACollection;
-        QTest::newRow("empty file") << "empty"
-                                    << "Le fichier %1 est vide : ce n'est pas une collection. Il "
-                                       "n'a pas été modifié.";
-        QTest::newRow("a folder") << "folder"
-                                  << "%1 est un dossier, pas un fichier : ce n'est pas une "
-                                     "collection. Mettez la collection à sa place, puis relancez "
-                                     "Brimvale.";
-        QTest::newRow("held by another process")
-            << "locked"
-            << "La collection %1 est utilisée par un autre programme. Fermez-le, puis relancez "
-               "Brimvale.";
+        const QList<std::tuple<const char*, QString, QString>> cases = {
+            {"foreign file", "foreign", notACollection},
+            {"a document renamed", "pdf", notACollection},
+            {"a collection cut in half", "half", notACollection},
+            {"empty file", "empty",
+             "Le fichier %1 est vide : ce n'est pas une collection. Il n'a pas été modifié."},
+            {"a folder", "folder",
+             "%1 est un dossier, pas un fichier : ce n'est pas une collection. Mettez la "
+             "collection à sa place, puis relancez Brimvale."},
+            {"held by another process", "locked",
+             "La collection %1 est utilisée par un autre programme. Fermez-le, puis relancez "
+             "Brimvale."}};
+        for (const auto& [name, kind, message] : cases) {
+            QTest::newRow(name) << kind << message << false;
+            QTest::addRow("%s, opening begun first", name) << kind << message << true;
+        }
     }
     void collectionThatCannotBeOpened()
     {
         QFETCH(QString, kind);
         QFETCH(QString, message);
+        QFETCH(bool, started);
         ProgramFolder folder;
         const QString path = folder.file("COCKTAILS.GDB");
         QProcess holder;
@@ -213,6 +218,7 @@ private slots:
         };
         const QByteArray before = contents();
         {
+            if (started) TFrmMain::startOpening(Settings::defaults());
             TFrmMain w(Settings::defaults());
             QVERIFY(w.startupFailed());
         }
@@ -224,6 +230,43 @@ private slots:
             holder.closeWriteChannel();
             QVERIFY(holder.waitForFinished(20000));
         }
+    }
+
+    // The collection opened while the window is built: the window takes
+    // that attachment over and shows the families; an opening nobody takes
+    // over goes with the data module and leaves the file free.
+    void openingBegunWhileTheWindowIsBuilt()
+    {
+        ProgramFolder folder;
+        const QString path = folder.file("COCKTAILS.GDB");
+        mkdb::createDatabase(path, "sysdba", "vermouths");
+        {
+            db::Attachment a;
+            a.connect(path, "sysdba", "vermouths");
+            db::Transaction t;
+            t.start(a);
+            db::Statement s(a, "insert into FAMILLE (IDFAMILLE, FAMILLE) values (1, 'Rhum')");
+            s.execute(t);
+            t.commit();
+        }
+        TFrmMain::startOpening(Settings::defaults());
+        {
+            TFrmMain w(Settings::defaults());
+            QVERIFY(!w.startupFailed());
+            QVERIFY(fake->messages.isEmpty());
+            QCOMPARE(DM->IBFAMILLE->fieldByName("FAMILLE").asString(), "Rhum");
+            QCOMPARE(DM->IBDatabase.path(), path);
+        }
+        dm.reset();
+        dm = std::make_unique<TDM>();
+
+        TFrmMain::startOpening(Settings::defaults()); // never taken over
+        dm.reset();
+        QProcess probe;
+        probe.start(DB_PROBE, {path});
+        QVERIFY(probe.waitForFinished(30000));
+        QCOMPARE(probe.readAllStandardOutput().trimmed(), QByteArray("connected"));
+        dm = std::make_unique<TDM>();
     }
 
     // Start-up as an ordinary user, in a process of its own: a collection

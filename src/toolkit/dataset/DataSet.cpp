@@ -133,8 +133,10 @@ bool DataSet::fetchOne()
 {
     if (allFetched_)
         return false;
-    if (rows_.capacity() == rows_.size())
-        rows_.reserve(rows_.size() + 1000); // the cache grows a block at a time
+    // The cache grows by half its size or more at a time (push_back's own
+    // growth): a fixed step made every step copy the whole cache again, and
+    // reading a list of 100,000 rows cost ten times more per row than one of
+    // 10,000.
     Row row(fields_.size());
     if (!doFetch(row)) {
         allFetched_ = true;

@@ -1,5 +1,5 @@
-// Rows of a select, read as they are needed into a cache that grows 1000
-// rows at a time; blob columns are read when their contents are asked for.
+// Rows of a select, read as they are needed into a cache; blob columns are
+// read when their contents are asked for.
 // Changes are stored at once, in the query's transaction, through an
 // UpdateSql. A query with a master data source re-runs for the master's
 // current row whenever that row changes, taking its parameters from the

@@ -17,19 +17,18 @@ namespace db {
 
 Attachment::~Attachment()
 {
+    abandonStarted();
     // The same steps as at the end of the process: the transactions still
     // registered are alive (a transaction unregisters itself whatever its
     // end), and nothing above this layer is called.
     closeAtExit();
 }
 
-namespace {
-
 // One attach call, run on a thread of its own so the caller can stop waiting
 // for it: the engine waits without end for lock files that a wedged process
 // keeps locked. An attachment that arrives after the caller gave up is
 // detached at once.
-struct PendingAttach {
+struct Attachment::Pending {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
@@ -38,24 +37,22 @@ struct PendingAttach {
     std::exception_ptr error;
 };
 
-} // namespace
+namespace {
 
-void Attachment::connect(const QString& path, const QString& user, const QString& password,
-                         std::chrono::milliseconds wait)
+// A server that does not answer is given up by the client library itself
+// a little before the wait for it ends (whole seconds, at least one).
+int connectTimeoutFor(bool onServer, std::chrono::milliseconds wait)
 {
-    if (handle_) disconnect();
-    Client& client = Client::instance();
-    client.beforeAttach(path);
-    auto pending = std::make_shared<PendingAttach>();
-    const bool onServer = isServerPath(path);
-    // A server that does not answer is given up by the client library itself
-    // a little before the wait here ends (whole seconds, at least one).
-    const int connectTimeout =
-        onServer ? int(std::max<qint64>(
-                       1, std::chrono::duration_cast<std::chrono::seconds>(wait).count() - 1))
-                 : 0;
-    std::thread([pending, file = onServer ? path.toUtf8() : QFile::encodeName(path),
-                 userBytes = user.toUtf8(), passwordBytes = password.toUtf8(), connectTimeout] {
+    return onServer ? int(std::max<qint64>(
+                          1, std::chrono::duration_cast<std::chrono::seconds>(wait).count() - 1))
+                    : 0;
+}
+
+template <typename PendingT>
+void runAttach(const std::shared_ptr<PendingT>& pending, const QByteArray& file,
+               const QByteArray& userBytes, const QByteArray& passwordBytes, int connectTimeout)
+{
+    std::thread([pending, file, userBytes, passwordBytes, connectTimeout] {
         Firebird::IAttachment* result = nullptr;
         std::exception_ptr error;
         try {
@@ -92,6 +89,79 @@ void Attachment::connect(const QString& path, const QString& user, const QString
         pending->finished = true;
         pending->done.notify_all();
     }).detach();
+}
+
+QByteArray fileArgument(const QString& path, bool onServer)
+{
+    return onServer ? path.toUtf8() : QFile::encodeName(path);
+}
+
+} // namespace
+
+void Attachment::startConnect(const QString& path, const QString& user, const QString& password)
+{
+    abandonStarted();
+    auto pending = std::make_shared<Pending>();
+    const bool onServer = isServerPath(path);
+    try {
+        Client::instance().beforeAttach(path);
+        runAttach(pending, fileArgument(path, onServer), user.toUtf8(), password.toUtf8(),
+                  connectTimeoutFor(onServer, kDefaultWait));
+    } catch (...) {
+        // thrown by the connect() that takes this attach over
+        pending->error = std::current_exception();
+        pending->finished = true;
+    }
+    started_ = std::move(pending);
+    startedPath_ = path;
+    startedUser_ = user;
+    startedPassword_ = password;
+}
+
+void Attachment::abandonStarted() noexcept
+{
+    if (!started_) return;
+    const std::shared_ptr<Pending> pending = std::move(started_);
+    started_.reset();
+    Firebird::IAttachment* result = nullptr;
+    {
+        std::lock_guard lock(pending->mutex);
+        if (!pending->finished) {
+            pending->abandoned = true; // the thread detaches what it gets
+            try {
+                Client::instance().attachAbandoned();
+            } catch (...) {
+            }
+            return;
+        }
+        std::swap(result, pending->result);
+    }
+    if (!result) return;
+    try {
+        Status status;
+        status.run([&](Firebird::ThrowStatusWrapper* st) { result->detach(st); });
+    } catch (...) {
+        result->release();
+    }
+}
+
+void Attachment::connect(const QString& path, const QString& user, const QString& password,
+                         std::chrono::milliseconds wait)
+{
+    if (handle_) disconnect();
+    Client& client = Client::instance();
+    const bool onServer = isServerPath(path);
+    std::shared_ptr<Pending> pending;
+    if (started_ && startedPath_ == path && startedUser_ == user && startedPassword_ == password) {
+        pending = std::move(started_);
+        started_.reset();
+    } else {
+        abandonStarted();
+        client.beforeAttach(path);
+        pending = std::make_shared<Pending>();
+        runAttach(pending, fileArgument(path, onServer), user.toUtf8(), password.toUtf8(),
+                  connectTimeoutFor(onServer, wait));
+    }
 
     std::unique_lock lock(pending->mutex);
     if (!pending->done.wait_for(lock, wait, [&] { return pending->finished; })) {
@@ -110,6 +180,7 @@ void Attachment::connect(const QString& path, const QString& user, const QString
     }
     if (pending->error) std::rethrow_exception(pending->error);
     handle_ = pending->result;
+    pending->result = nullptr;
     path_ = path;
     user_ = user;
     password_ = password;

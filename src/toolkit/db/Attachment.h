@@ -7,6 +7,7 @@
 #include <chrono>
 #include <firebird/Interface.h>
 #include <functional>
+#include <memory>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -46,6 +47,13 @@ public:
     {
         connect(login.path, login.user, login.password, wait);
     }
+    // Begins attaching on a thread of its own, so that the caller can do
+    // other work meanwhile; the next connect() with the same path, user and
+    // password takes this attach over, succeeded or failed, as its own (and
+    // waits for it as long as it would have waited for its own). A connect()
+    // with other arguments, or the end of the attachment, gives it up. Never
+    // throws: what fails is thrown by that connect().
+    void startConnect(const QString& path, const QString& user, const QString& password);
     void disconnect();
     // The database was dropped through handle(), which ended the attachment:
     // it is let go without a detach.
@@ -88,7 +96,11 @@ public:
 
 private:
     friend class Transaction;
+    struct Pending;
+    void abandonStarted() noexcept;
     Firebird::IAttachment* handle_ = nullptr;
+    std::shared_ptr<Pending> started_; // begun by startConnect, not taken over yet
+    QString startedPath_, startedUser_, startedPassword_;
     QString path_;
     QString user_, password_;
     std::chrono::milliseconds wait_ = kDefaultWait;
