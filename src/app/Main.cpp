@@ -6,6 +6,7 @@
 #include "app/NouvelleCollection.h"
 #include "app/Quitter.h"
 #include "app/Sauvegardes.h"
+#include "bar/ShelfSchema.h"
 #include "controls/Forms.h"
 #include "controls/MyCtrls.h"
 #include "controls/MyPanel.h"
@@ -412,6 +413,13 @@ void TFrmMain::FormCreate()
         search::prepareCollection(this, DM->IBDatabase);
     } catch (const std::exception& e) {
         ui::showMessage(QStringLiteral("La recherche n'a pas pu être préparée : %1")
+                            .arg(QString::fromUtf8(e.what())));
+    }
+    // Likewise the shelf of "Mon bar".
+    try {
+        bar::prepareCollection(DM->IBDatabase);
+    } catch (const std::exception& e) {
+        ui::showMessage(QStringLiteral("« Mon bar » n'a pas pu être préparé : %1")
                             .arg(QString::fromUtf8(e.what())));
     }
 }
