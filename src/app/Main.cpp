@@ -6,6 +6,8 @@
 #include "app/NouvelleCollection.h"
 #include "app/Quitter.h"
 #include "app/Sauvegardes.h"
+#include "bar/MonBar.h"
+#include "bar/Preparer.h"
 #include "bar/ShelfSchema.h"
 #include "controls/Forms.h"
 #include "controls/MyCtrls.h"
@@ -168,6 +170,9 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
     Rechercher1 =
         menuBar()->addAction(QStringLiteral("&Rechercher"), this, &TFrmMain::Rechercher1Click);
     Rechercher1->setShortcut(QKeySequence::Find);
+    MonBar1 = menuBar()->addAction(QStringLiteral("Mon &bar"), this, &TFrmMain::MonBar1Click);
+    Preparer1 = menuBar()->addAction(QStringLiteral("Ce que je peux &préparer"), this,
+                                     &TFrmMain::Preparer1Click);
     Note1 = menuBar()->addAction(QStringLiteral("&Note"), this, &TFrmMain::Note1Click);
     N2 = menuBar()->addMenu(QStringLiteral("&?"));
     N2->setObjectName(QStringLiteral("N2"));
@@ -185,6 +190,8 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
                                 {GestiondesRecettes1, "GestiondesRecettes1"},
                                 {Visualisation1, "Visualisation1"},
                                 {Rechercher1, "Rechercher1"},
+                                {MonBar1, "MonBar1"},
+                                {Preparer1, "Preparer1"},
                                 {Note1, "Note1"},
                                 {Aide1, "Aide1"},
                                 {SiteTalvoro, "SiteTalvoro"},
@@ -559,6 +566,8 @@ void TFrmMain::GestiondesRecettes1Click()
     auto* window = new TFrmTableauRecettes(this);
     connect(window, &TFrmTableauRecettes::searchRequested, window,
             [window] { TFrmRecherche::openOver(window); });
+    connect(window, &TFrmTableauRecettes::barRequested, window,
+            [window] { TFrmMonBar::openOver(window); });
     runAndRefresh(window);
 }
 
@@ -567,12 +576,24 @@ void TFrmMain::Visualisation1Click()
     auto* window = new TFrmFicheVisualisation(this);
     connect(window, &TFrmFicheVisualisation::searchRequested, window,
             [window] { TFrmRecherche::openOver(window); });
+    connect(window, &TFrmFicheVisualisation::barRequested, window,
+            [window] { TFrmMonBar::openOver(window); });
     runAndRefresh(window);
 }
 
 void TFrmMain::Rechercher1Click()
 {
     runAndRefresh(new TFrmRecherche(this));
+}
+
+void TFrmMain::MonBar1Click()
+{
+    runAndRefresh(new TFrmMonBar(this));
+}
+
+void TFrmMain::Preparer1Click()
+{
+    runAndRefresh(new TFrmPreparer(this));
 }
 
 bool TFrmMain::backupsOffered() const

@@ -45,6 +45,7 @@ public:
     TMyButton* BtnImprimerRecette;
     TMyButton* MyButton1;
     TMyButton* BtnFermer;
+    TMyButton* BtnMonBar;
     TMyParcours* BtnFirstRecette;
     TMyParcours* BtnPriorRecette;
     TMyParcours* BtnNextRecette;
@@ -71,10 +72,13 @@ public:
     void BtnImprimerRecetteClick();
     void MyButton1Click();
     void BtnFermerClick();
+    void BtnMonBarClick();
 
 signals:
     // Ctrl+F: whoever opened the window opens the search over it.
     void searchRequested();
+    // "Mon bar": whoever opened the window opens it over it.
+    void barRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
