@@ -166,10 +166,9 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
     BtnFermer = button<TMyButton>(MyPanel1, "BtnFermer", {668, 378, 80, 24},
                                   QStringLiteral("&Fermer"), QStringLiteral("Fermer la fenêtre"),
                                   &W::BtnFermerClick);
-    BtnMonBar = button<TMyButton>(MyPanel1, "BtnMonBar", {668, 403, 80, 24},
-                                  QStringLiteral("Mon &bar"),
-                                  QStringLiteral("Les ingrédients que j'ai, ce que je peux préparer"),
-                                  &W::BtnMonBarClick);
+    BtnMonBar = button<TMyButton>(
+        MyPanel1, "BtnMonBar", {668, 403, 80, 24}, QStringLiteral("Mon &bar"),
+        QStringLiteral("Les ingrédients que j'ai, ce que je peux préparer"), &W::BtnMonBarClick);
     BtnFirstRecette = button<TMyParcours>(
         MyPanel1, "BtnFirstRecette", {664, 429, 20, 24}, QStringLiteral("<<"),
         QStringLiteral("Première recette de la famille sélectionnée"), &W::BtnFirstRecetteClick);
@@ -186,8 +185,9 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
     ui::setAnchors(wwDBGrid1, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
     ui::setAnchors(GroupBox2, Anchor::Top | Anchor::Right);
     ui::setAnchors(GroupBox1, Anchor::Top | Anchor::Right);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnFermer, BtnMonBar, BtnFirstRecette, BtnPriorRecette,
-                                                      BtnNextRecette, BtnLastRecette})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{BtnFermer, BtnMonBar, BtnFirstRecette, BtnPriorRecette,
+                                         BtnNextRecette, BtnLastRecette})
         ui::setAnchors(w, Anchor::Right | Anchor::Bottom);
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
             &W::searchRequested);
