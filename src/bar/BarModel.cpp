@@ -25,7 +25,22 @@ double centilitres(const QString& unit)
     return 0;
 }
 
+// The folded name of a recipe's item, prepared or not.
+QString keyAt(const Recipe& recipe, qsizetype i)
+{
+    return recipe.keys.size() == recipe.items.size() ? recipe.keys.at(i)
+                                                     : foldedName(recipe.items.at(i).name);
+}
+
 } // namespace
+
+void prepare(Recipe& recipe)
+{
+    recipe.keys.clear();
+    recipe.keys.reserve(recipe.items.size());
+    for (const ingredients::Ingredient& item : recipe.items)
+        recipe.keys << foldedName(item.name);
+}
 
 QList<const ingredients::Ingredient*> needed(const Recipe& recipe)
 {
@@ -52,7 +67,11 @@ Coverage::Coverage(const Shelf& shelf) : Coverage(shelf.names(), shelf.alwaysThe
 
 bool Coverage::covers(const QString& ingredientName) const
 {
-    const QString key = foldedName(ingredientName);
+    return coversKey(foldedName(ingredientName), ingredientName);
+}
+
+bool Coverage::coversKey(const QString& key, const QString& ingredientName) const
+{
     const auto known = known_.constFind(key);
     if (known != known_.cend()) return *known;
     const bool covered = std::any_of(names_.cbegin(), names_.cend(), [&](const QString& name) {
@@ -65,19 +84,23 @@ bool Coverage::covers(const QString& ingredientName) const
 Makeable whatCanBeMade(const std::vector<Recipe>& recipes, const Coverage& coverage)
 {
     Makeable out;
+    QStringList missing; // folded names, a few at most
     for (int i = 0; i < int(recipes.size()); ++i) {
-        const QList<const ingredients::Ingredient*> items = needed(recipes[size_t(i)]);
-        if (items.isEmpty()) continue;
-        QSet<QString> missing;
+        const Recipe& r = recipes[size_t(i)];
+        missing.clear();
         QString missingName;
-        for (const ingredients::Ingredient* item : items) {
-            if (coverage.covers(item->name)) continue;
-            const QString key = foldedName(item->name);
-            if (missing.contains(key)) continue;
-            missing.insert(key);
-            missingName = item->name;
-            if (missing.size() > 1) break;
+        bool any = false;
+        for (qsizetype j = 0; j < r.items.size() && missing.size() < 2; ++j) {
+            const ingredients::Ingredient& item = r.items.at(j);
+            if (item.optional) continue;
+            const QString key = keyAt(r, j);
+            if (key.isEmpty()) continue;
+            any = true;
+            if (coverage.coversKey(key, item.name) || missing.contains(key)) continue;
+            missing << key;
+            missingName = item.name;
         }
+        if (!any) continue;
         if (missing.isEmpty())
             out.ready.push_back(i);
         else if (missing.size() == 1)
@@ -98,13 +121,21 @@ QList<Group> groupNames(const std::vector<Recipe>& recipes)
         std::map<QString, KindCount> kinds; // by folded name
     };
     std::map<QString, GroupCount> groups; // by folded general name
+    // Each name's general name, worked out once.
+    QHash<QString, std::pair<QString, QString>> generalOf; // kind key -> general, its key
     for (const Recipe& recipe : recipes) {
         QSet<QString> kindsSeen, groupsSeen;
-        for (const ingredients::Ingredient& item : recipe.items) {
-            const QString kindKey = foldedName(item.name);
+        for (qsizetype j = 0; j < recipe.items.size(); ++j) {
+            const ingredients::Ingredient& item = recipe.items.at(j);
+            const QString kindKey = keyAt(recipe, j);
             if (kindKey.isEmpty()) continue;
-            const QString general = ingredients::generalName(item.name);
-            QString groupKey = foldedName(general);
+            auto found = generalOf.constFind(kindKey);
+            if (found == generalOf.cend()) {
+                const QString g = ingredients::generalName(item.name);
+                found = generalOf.insert(kindKey, {g, foldedName(g)});
+            }
+            const QString& general = found->first;
+            QString groupKey = found->second;
             if (groupKey.isEmpty()) groupKey = kindKey;
             GroupCount& g = groups[groupKey];
             if (g.general.isEmpty()) g.general = general.isEmpty() ? item.name : general;

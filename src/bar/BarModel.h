@@ -27,7 +27,13 @@ struct Recipe {
     QString difficulty;                   // the grade's text
     QString glassesText;                  // "Pour 6 flûtes", as stored
     QList<ingredients::Ingredient> items; // the lines read as ingredients, in order
+    // The folded name of each item (ingredients::foldedName), filled by
+    // prepare(): the lists work on them and fold nothing themselves.
+    QStringList keys;
 };
+
+// Fills the recipe's keys from its items.
+void prepare(Recipe& recipe);
 
 // The ingredients a cocktail cannot do without: the optional ones aside,
 // and those without a name.
@@ -46,6 +52,8 @@ public:
     explicit Coverage(const Shelf& shelf);
 
     bool covers(const QString& ingredientName) const;
+    // The same, for a name whose folded form is known.
+    bool coversKey(const QString& key, const QString& ingredientName) const;
 
 private:
     QStringList names_;

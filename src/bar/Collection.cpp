@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <QHash>
 #include <QPointer>
 
 namespace bar {
@@ -29,6 +30,10 @@ void Collection::refresh()
 {
     ingredients::Catalogue& catalogue = ingredients::catalogueOf(attachment_);
     catalogue.refresh();
+    if (loaded_ && catalogue.version() == version_) {
+        readFamilyNames();
+        return;
+    }
 
     std::vector<Recipe> recipes;
     std::unordered_map<qint64, size_t> at;
@@ -52,12 +57,31 @@ void Collection::refresh()
         r.quality = q.value(5).toString();
         r.difficulty = q.value(6).toString();
         r.items = catalogue.ingredientsOf(r.id);
+        prepare(r);
         at.emplace(keyOf(r.id), recipes.size());
         recipes.push_back(std::move(r));
     }
     t.commit();
     recipes_ = std::move(recipes);
     at_ = std::move(at);
+    version_ = catalogue.version();
+    loaded_ = true;
+}
+
+void Collection::readFamilyNames()
+{
+    QHash<qint64, QString> names;
+    db::Transaction t;
+    t.start(attachment_);
+    db::Statement q(attachment_, QStringLiteral("select IDFAMILLE, FAMILLE from FAMILLE"));
+    q.execute(t);
+    while (q.fetch())
+        names.insert(keyOf(q.value(0).toDouble()), q.value(1).toString());
+    t.commit();
+    for (Recipe& r : recipes_) {
+        const auto found = names.constFind(keyOf(r.family));
+        if (found != names.cend() && *found != r.familyName) r.familyName = *found;
+    }
 }
 
 const Recipe* Collection::recipe(double id) const

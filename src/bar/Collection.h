@@ -18,7 +18,9 @@ class Collection {
 public:
     explicit Collection(db::Attachment& attachment);
 
-    // Brings the catalogue in step, then reads the cocktails' rows (no bodies).
+    // Brings the catalogue in step, then reads the cocktails' rows (no
+    // bodies) when it changed; otherwise only the family names, which can be
+    // renamed without a cocktail changing.
     void refresh();
 
     const std::vector<Recipe>& recipes() const { return recipes_; }
@@ -26,7 +28,11 @@ public:
     const Recipe* recipe(double id) const;
 
 private:
+    void readFamilyNames();
+
     db::Attachment& attachment_;
+    bool loaded_ = false;
+    quint64 version_ = 0; // the catalogue's, when the rows were read
     std::vector<Recipe> recipes_;
     std::unordered_map<qint64, size_t> at_;
 };

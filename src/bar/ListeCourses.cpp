@@ -1,5 +1,6 @@
 #include "bar/ListeCourses.h"
 
+#include "bar/BarButton.h"
 #include "bar/Collection.h"
 #include "bar/EditCourses.h"
 #include "bar/Shelf.h"
@@ -51,7 +52,7 @@ TFrmListeCourses::TFrmListeCourses(QWidget* owner) : QDialog(owner)
 
     auto button = [&](const char* name, QRect geometry, const QString& caption, const QString& hint,
                       void (W::*handler)()) {
-        auto* b = place(new TMyButton(MyPanel1), name, geometry);
+        auto* b = place(new TBarButton(MyPanel1), name, geometry);
         b->setCaption(caption);
         b->setToolTip(hint);
         connect(b, &TMyControl::clicked, this, handler);

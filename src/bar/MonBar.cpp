@@ -1,5 +1,6 @@
 #include "bar/MonBar.h"
 
+#include "bar/BarButton.h"
 #include "bar/BarModel.h"
 #include "bar/CarteDuBar.h"
 #include "bar/Collection.h"
@@ -77,7 +78,7 @@ TFrmMonBar::TFrmMonBar(QWidget* owner, bool overCaller)
 
     auto button = [&](const char* name, int top, const QString& caption, const QString& hint,
                       void (W::*handler)()) {
-        auto* b = place(new TMyButton(MyPanel1), name, {535, top, 165, 24});
+        auto* b = place(new TBarButton(MyPanel1), name, {535, top, 165, 24});
         b->setCaption(caption);
         b->setToolTip(hint);
         connect(b, &TMyControl::clicked, this, handler);
@@ -100,7 +101,8 @@ TFrmMonBar::TFrmMonBar(QWidget* owner, bool overCaller)
                        QStringLiteral("Fermer la fenêtre"), &W::BtnFermerClick);
 
     ui::setAnchors(EditFiltre, Anchor::Left | Anchor::Top | Anchor::Right);
-    ui::setAnchors(LblNombre, Anchor::Left | Anchor::Top | Anchor::Right);
+    // LblNombre sizes itself to its text: no anchors, which would keep the
+    // size it had when they were set.
     ui::setAnchors(ListeIngredients, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
     for (TMyButton* b : {BtnPreparer, BtnCourses, BtnCarte, BtnToujours})
         ui::setAnchors(b, Anchor::Top | Anchor::Right);

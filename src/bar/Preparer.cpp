@@ -80,7 +80,8 @@ TFrmPreparer::TFrmPreparer(QWidget* owner, bool overCaller)
     BtnFermer = button("BtnFermer", 476, QStringLiteral("&Fermer"),
                        QStringLiteral("Fermer la fenêtre"), &W::BtnFermerClick);
 
-    ui::setAnchors(LblNombre, Anchor::Left | Anchor::Top | Anchor::Right);
+    // LblNombre sizes itself to its text: no anchors, which would keep the
+    // size it had when they were set.
     ui::setAnchors(ListeCocktails, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
     ui::setAnchors(BtnVisualiser, Anchor::Top | Anchor::Right);
     ui::setAnchors(BtnFermer, Anchor::Bottom | Anchor::Right);

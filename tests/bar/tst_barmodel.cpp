@@ -17,6 +17,7 @@ bar::Recipe recipe(const QString& name, const QString& glasses, const QString& t
     r.glassesText = glasses;
     for (const ingredients::ReadLine& line : ingredients::readText(text))
         if (line.kind == ingredients::LineKind::Ingredient) r.items << line.ingredient;
+    bar::prepare(r);
     return r;
 }
 

@@ -119,6 +119,21 @@ private slots:
             QCOMPARE(tickOf(again, name), QStringLiteral("-"));
     }
 
+    // Ticked from the keyboard: the space bar on the name.
+    void spaceTicks()
+    {
+        Scene s;
+        TFrmMonBar w(nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ListeIngredients->setFocus();
+        w.ListeIngredients->setCurrentItem(w.itemOf(QStringLiteral("gin")));
+        QTest::keyClick(w.ListeIngredients, Qt::Key_Space);
+        QCOMPARE(stored(QStringLiteral("ETAGERE")), QStringList{"gin"});
+        QTest::keyClick(w.ListeIngredients, Qt::Key_Space);
+        QCOMPARE(stored(QStringLiteral("ETAGERE")), QStringList());
+    }
+
     void alwaysThereNamesShowCovered()
     {
         Scene s;

@@ -74,6 +74,12 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Ce que je peux préparer"));
         QCOMPARE(::rows(w), rows);
         QCOMPARE(w.LblNombre->caption(), count);
+        // shown whole
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.LblNombre->isVisible());
+        QVERIFY(w.LblNombre->width() >= w.LblNombre->sizeHint().width());
+        QVERIFY(w.LblNombre->geometry().left() == 20);
     }
 
     void opensViewerOnCocktail_data()
