@@ -196,7 +196,11 @@ void TFrmMonBar::showTicks()
             show(top->child(j));
     }
     filling_ = false;
-    LblNombre->setCaption(QStringLiteral("%1 ingrédients, %2 cochés").arg(names).arg(ticked));
+    LblNombre->setCaption(
+        QStringLiteral("%1 ingrédients, %2 %3")
+            .arg(names)
+            .arg(ticked)
+            .arg(ticked > 1 ? QStringLiteral("cochés") : QStringLiteral("coché")));
 }
 
 void TFrmMonBar::itemChanged(QTreeWidgetItem* item, int column)

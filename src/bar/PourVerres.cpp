@@ -29,6 +29,7 @@ TPourVerres::TPourVerres(QWidget* parent, ds::DataSource* source, QWidget* view)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
+    row->addStretch();
     auto* label = new QLabel(QStringLiteral("Pour"), this);
     label->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 11, true));
     QPalette p = label->palette();
@@ -40,6 +41,7 @@ TPourVerres::TPourVerres(QWidget* parent, ds::DataSource* source, QWidget* view)
     EditVerres->setObjectName(QStringLiteral("EditVerres"));
     EditVerres->setRange(1, 500);
     EditVerres->setToolTip(QStringLiteral("Pour combien de verres afficher les quantités"));
+    EditVerres->setSuffix(QStringLiteral(" verre"));
     row->addWidget(EditVerres);
 
     ComboUnite = new QComboBox(this);
@@ -129,7 +131,7 @@ void TPourVerres::show()
         QString html = QStringLiteral("<p><i>Quantités pour %1 (la recette est pour %2)</i></p>")
                            .arg(glasses(EditVerres->value()), glasses(own_));
         for (const QString& line : lines_)
-            html += QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
+            html += QStringLiteral("<p style=\"margin:0\">%1</p>").arg(line.toHtmlEscaped());
         EditIngredientsPour->setHtml(html);
     }
     EditIngredientsPour->setVisible(on);
