@@ -7,6 +7,7 @@
 #include "toolkit/text/Codepage.h"
 
 #include <algorithm>
+#include <iterator>
 #include <QObject>
 #include <QPointer>
 
@@ -56,6 +57,7 @@ void Catalogue::reset()
     cocktails_.clear();
     applied_.clear();
     strings_.clear();
+    stringsKept_ = 0;
 }
 
 QString Catalogue::shared(const QString& s)
@@ -77,6 +79,7 @@ void Catalogue::put(double id, double family, int quality, int difficulty, const
     c->difficulty = difficulty;
     c->name = name;
     c->lines = readText(ingredientsText);
+    c->lines.squeeze();
     for (ReadLine& l : c->lines) {
         Ingredient& i = l.ingredient;
         i.line = shared(i.line);
@@ -149,6 +152,17 @@ void Catalogue::refresh()
     t.commit();
     seen_ = top;
     loaded_ = true;
+    forgetUnusedStrings();
+}
+
+void Catalogue::forgetUnusedStrings()
+{
+    // Texts of cocktails changed or deleted since stay in the set alone: once
+    // it has doubled, those nobody else holds go.
+    if (strings_.size() < 2 * stringsKept_ + 1024) return;
+    for (auto it = strings_.cbegin(); it != strings_.cend();)
+        it = it->isDetached() ? strings_.erase(it) : std::next(it);
+    stringsKept_ = strings_.size();
 }
 
 void Catalogue::loadStored(db::Transaction& t)

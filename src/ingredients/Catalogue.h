@@ -7,7 +7,8 @@
 // names the cocktails stored or deleted since, by this program or another.
 // A cocktail whose stored text is older than its latest journal row (or has
 // none yet) is read from RECETTES itself, its body's RTF to plain text.
-// Nothing is written: storing a card costs nothing more.
+// Nothing is written: storing a card costs nothing more. The collection has
+// the search tables (the program adds them when it opens an older one).
 #pragma once
 
 #include "ingredients/Reader.h"
@@ -92,6 +93,7 @@ private:
              const QString& ingredientsText);
     void drop(double id);
     QString shared(const QString& s);
+    void forgetUnusedStrings();
 
     db::Attachment& attachment_;
     std::unique_ptr<search::PlainText> plain_;
@@ -102,6 +104,7 @@ private:
     std::unordered_map<qint64, qint64> applied_; // journal number of each cocktail's text
     QHash<qint64, QString> families_;
     QSet<QString> strings_; // the texts held once, however many cocktails use them
+    qsizetype stringsKept_ = 0;
     mutable QList<NameUse> names_;
     mutable quint64 namesVersion_ = ~quint64(0);
 };

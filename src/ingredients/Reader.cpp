@@ -6,11 +6,14 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace ingredients {
 
 namespace {
+
+constexpr qsizetype kLongestLine = 300;
 
 // The line in lower case without accents, character for character, so that
 // a place in one is the same place in the other. Typographic apostrophes
@@ -54,16 +57,11 @@ QString lowered(QStringView text)
     return out;
 }
 
-bool isLetter(QChar c)
-{
-    return c.isLetterOrNumber();
-}
-
 // A word ends here: the end of the text, or a character that is not a
 // letter or a digit.
 bool wordEnds(const QString& f, qsizetype at)
 {
-    return at >= f.size() || !isLetter(f.at(at));
+    return at >= f.size() || !f.at(at).isLetterOrNumber();
 }
 
 qsizetype skipSpaces(const QString& f, qsizetype at)
@@ -90,14 +88,16 @@ QRegularExpression pattern(const QString& body)
                               QRegularExpression::UseUnicodePropertiesOption);
 }
 
-struct UnitForm {
+// Every unit's written forms in one pattern, a group per unit, tried in
+// order: one pass where a pattern per unit would take dozens.
+struct UnitForms {
     QRegularExpression re;
-    QString unit;
+    QStringList units; // the unit of group i + 1
 };
 
-const QList<UnitForm>& unitForms()
+const UnitForms& unitForms()
 {
-    static const QList<UnitForm> forms = [] {
+    static const UnitForms forms = [] {
         const QString spoon =
             QStringLiteral("(?:cuilleree?s?|cuillers?|cuill?|c)\\.?\\s*a\\.?\\s*");
         const std::pair<const char*, const char*> table[] = {
@@ -127,6 +127,9 @@ const QList<UnitForm>& unitForms()
             {"écorce", "ecorces?|peels?"},
             {"morceau", "morceaux|morceau|cubes?"},
             {"boule", "boules?|scoops?"},
+            {"verre à liqueur", "verres?\\s+a\\s+liqueur"},
+            {"verre à vin", "verres?\\s+a\\s+vin"},
+            {"verre à moutarde", "verres?\\s+a\\s+moutarde"},
             {"verre", "verres?"},
             {"tasse", "tasses?|cups?"},
             {"bouteille", "bouteilles?|bottles?"},
@@ -141,15 +144,22 @@ const QList<UnitForm>& unitForms()
             {"doigt", "doigts?"},
             {"lamelle", "lamelles?"},
             {"sachet", "sachets?"},
+            {"boîte", "boites?|canettes?|cans?"},
             {"part", "parts?|parties?"},
             {"mesure", "mesures?|measures?|jiggers?"},
             {"g", "g|gr|grammes?|grams?"},
             {"kg", "kg|kilos?|kilogrammes?"},
         };
-        QList<UnitForm> out;
-        for (const auto& [unit, body] : table)
-            out.append({pattern(QString::fromLatin1(body).replace(QStringLiteral("%1"), spoon)),
-                        QString::fromUtf8(unit)});
+        UnitForms out;
+        QStringList groups;
+        for (const auto& [unit, body] : table) {
+            groups << QStringLiteral("(%1)").arg(
+                pattern(QString::fromLatin1(body).replace(QStringLiteral("%1"), spoon)).pattern());
+            out.units << QString::fromUtf8(unit);
+        }
+        out.re =
+            QRegularExpression(groups.join(u'|'), QRegularExpression::UseUnicodePropertiesOption);
+        out.re.optimize();
         return out;
     }();
     return forms;
@@ -162,10 +172,13 @@ struct Found {
 
 Found readUnit(const QString& f, qsizetype at)
 {
-    for (const UnitForm& form : unitForms()) {
-        const qsizetype end = matchAt(form.re, f, at);
-        if (end >= 0) return {end, form.unit};
-    }
+    if (at >= f.size() || !f.at(at).isLetter()) return {};
+    const UnitForms& forms = unitForms();
+    const QRegularExpressionMatch m = forms.re.match(f, at, QRegularExpression::NormalMatch,
+                                                     QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch()) return {};
+    for (qsizetype i = 0; i < forms.units.size(); ++i)
+        if (m.capturedStart(int(i) + 1) >= 0) return {m.capturedEnd(), forms.units[i]};
     return {};
 }
 
@@ -345,7 +358,7 @@ std::optional<Amount> readAmount(const QString& f, qsizetype at)
     const qsizetype b = matchAt(between, f, low->end);
     if (b >= 0 && b > low->end) {
         const std::optional<Number> high = readNumber(f, b);
-        if (high && high->value > low->value && (!high->word || low->word || true)) {
+        if (high && high->value > low->value) {
             out.quantity.high = high->value;
             out.end = high->end;
         }
@@ -493,9 +506,35 @@ QString trimmedName(QStringView s)
     return t.toString();
 }
 
-int wordCount(const QString& f)
+// The words of a lowered text (see lowered()) joined by single spaces:
+// letters and digits make words, anything else separates them.
+QString plainWords(QStringView f)
 {
-    return int(search::words(f).size());
+    QString out;
+    out.reserve(f.size());
+    bool inWord = false;
+    for (QChar c : f) {
+        if (c.isLetterOrNumber()) {
+            if (!inWord && !out.isEmpty()) out += u' ';
+            out += c;
+            inWord = true;
+        } else {
+            inWord = false;
+        }
+    }
+    return out;
+}
+
+int wordCount(QStringView f)
+{
+    int n = 0;
+    bool inWord = false;
+    for (QChar c : f) {
+        const bool letter = c.isLetterOrNumber();
+        if (letter && !inWord) ++n;
+        inWord = letter;
+    }
+    return n;
 }
 
 // Splits what follows the quantity and unit into name and rest.
@@ -516,7 +555,6 @@ void splitName(const QString& text, const QString& f, qsizetype at, Ingredient& 
 // Reads an ingredient from `at`; false when the text is no ingredient.
 bool readIngredient(const QString& text, const QString& f, qsizetype at, Ingredient& ing)
 {
-    const qsizetype start = at;
     // "Le jus d'un citron", "le zeste d'une orange": the amount is the fruit's.
     static const QRegularExpression partOf(
         QStringLiteral("(?:le\\s+|la\\s+|l')?(?:jus|zeste|ecorce|pulpe)\\s*(?=de\\s|d')"));
@@ -542,7 +580,14 @@ bool readIngredient(const QString& text, const QString& f, qsizetype at, Ingredi
         p = skipSpaces(f, vague);
         any = true;
     } else if ((amount = readAmount(f, p))) {
-        const qsizetype after = amount->end;
+        qsizetype after = amount->end;
+        // "une bonne pincée", "un grand verre": the size goes with the amount
+        static const QRegularExpression size(
+            QStringLiteral("\\s+(?:bonnes?|bons?|petite?s?|grande?s?|grosse?s?|large|small)"
+                           "(?![\\p{L}])"),
+            QRegularExpression::UseUnicodePropertiesOption);
+        const qsizetype sized = matchAt(size, f, after);
+        if (sized >= 0 && readUnit(f, skipSpaces(f, sized)).end >= 0) after = sized;
         // a number glued to letters is only a quantity before a unit ("4cl", not "7up")
         const bool glued = !wordEnds(f, after) || (after < f.size() && f.at(after) == u'\'');
         Found unit;
@@ -567,17 +612,41 @@ bool readIngredient(const QString& text, const QString& f, qsizetype at, Ingredi
         const qsizetype of = skipOf(f, after);
         // Without a quantity, a unit is one only before "de": "Feuilles de
         // menthe" but not "Verre" alone.
-        if (any || of > after) {
+        if (of > after) {
             ing.unit = unit.unit;
             p = of;
             any = true;
+        } else if (any) {
+            // "une cuillère à café et demie", "1 cuillère rase de sucre"
+            static const QRegularExpression andHalf(QStringLiteral("et\\s+demie?(?![\\p{L}])\\s*"),
+                                                    QRegularExpression::UseUnicodePropertiesOption);
+            static const QRegularExpression level(
+                QStringLiteral("(?:bien\\s+)?(?:rases?|bombees?|pleines?|heaping|level|heaped)"
+                               "(?![\\p{L}])"),
+                QRegularExpression::UseUnicodePropertiesOption);
+            qsizetype q = after;
+            const qsizetype half = ing.quantity.known ? matchAt(andHalf, f, q) : -1;
+            if (half >= 0) q = half;
+            const qsizetype lv = matchAt(level, f, q);
+            if (lv >= 0) q = skipSpaces(f, lv);
+            const qsizetype then = skipOf(f, q);
+            ing.unit = unit.unit;
+            p = after;
+            if (then > q && (half >= 0 || lv >= 0)) {
+                if (half >= 0) {
+                    ing.quantity.low += 0.5;
+                    ing.quantity.high += 0.5;
+                }
+                const qsizetype from = half >= 0 ? half : after;
+                if (lv >= 0) ing.rest = text.mid(from, lv - from).trimmed();
+                p = then;
+            }
         }
     } else if (any) {
         p = skipOf(f, p);
     }
     if (!any) p = skipArticle(f, p);
     splitName(text, f, p, ing);
-    Q_UNUSED(start);
     return !ing.name.isEmpty();
 }
 
@@ -612,6 +681,8 @@ ReadLine readLine(const QString& line)
     ReadLine out;
     out.ingredient.line = line;
     Ingredient& ing = out.ingredient;
+    // No ingredient takes a paragraph: a long line is kept as it is, unread.
+    if (line.size() > kLongestLine) return out;
 
     // Leading bullets and numbering are no part of the ingredient.
     qsizetype b = 0;
@@ -634,7 +705,7 @@ ReadLine readLine(const QString& line)
         letters = letters || c.isLetter();
     if (!letters) return out;
 
-    const QString words = search::words(f).join(u' ');
+    const QString words = plainWords(f);
     if (isServing(f)) {
         out.kind = LineKind::Note;
         return out;
@@ -645,7 +716,7 @@ ReadLine readLine(const QString& line)
     }
     const qsizetype colon = f.indexOf(u':');
     if (colon > 0) {
-        const QString label = search::words(QStringView(f).first(colon)).join(u' ');
+        const QString label = plainWords(QStringView(f).first(colon));
         const QString after = f.mid(colon + 1).trimmed();
         if (after.isEmpty()) {
             if (wordCount(label) <= 6 && !readAmount(f, 0)) {
@@ -688,7 +759,7 @@ ReadLine readLine(const QString& line)
         } else {
             // No quantity: a short name is an ingredient ("Glaçons", "Eau
             // gazeuse"); a sentence is a note; anything else is not placed.
-            const QString name = lowered(read.name);
+            const QString& name = read.name;
             const int n = wordCount(name);
             const bool sentence = text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?');
             if (sentence && wordCount(f) >= 4) {
@@ -698,7 +769,7 @@ ReadLine readLine(const QString& line)
             if (n == 0 || n > 6 || wordCount(f) > 10 || name.contains(u':')) return out;
         }
     }
-    if (wordCount(lowered(read.name)) > 12) return out;
+    if (wordCount(read.name) > 12) return out;
     read.optional =
         has(lowered(read.rest), optionalWords()) || has(lowered(read.name), optionalWords());
     ing = read;
@@ -709,11 +780,16 @@ ReadLine readLine(const QString& line)
 QList<ReadLine> readText(const QString& plainText)
 {
     QList<ReadLine> out;
-    const QStringList lines =
-        plainText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r|\u2029|\u2028")));
-    for (const QString& line : lines) {
-        if (line.trimmed().isEmpty()) continue;
-        out << readLine(line);
+    qsizetype start = 0;
+    const qsizetype n = plainText.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        // Lines end at \n, \r, \r\n and the Unicode line and paragraph separators.
+        const QChar c = i < n ? plainText.at(i) : QChar(u'\n');
+        if (c != u'\n' && c != u'\r' && c != QChar(0x2028) && c != QChar(0x2029)) continue;
+        const QStringView line = QStringView(plainText).mid(start, i - start);
+        if (!line.trimmed().isEmpty()) out << readLine(line.toString());
+        if (c == u'\r' && i + 1 < n && plainText.at(i + 1) == u'\n') ++i;
+        start = i + 1;
     }
     return out;
 }

@@ -46,6 +46,27 @@ private slots:
         QCOMPARE(read[3].kind, LineKind::Note);
     }
 
+    // A paragraph pasted in the list is kept whole, unread, whatever it
+    // holds: a line that long names no ingredient.
+    void longLineKeptWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QString numbers = QStringLiteral("Gin ");
+        for (int i = 0; i < 200000; ++i)
+            numbers += QStringLiteral("4 ");
+        QTest::newRow("numbers") << numbers + QStringLiteral("cl");
+        QTest::newRow("one endless word")
+            << QStringLiteral("4 cl de ") + QString(100000, QChar(u'x'));
+    }
+    void longLineKeptWhole()
+    {
+        QFETCH(QString, line);
+        const ingredients::ReadLine read = ingredients::readLine(line);
+        QCOMPARE(read.kind, LineKind::Unknown);
+        QCOMPARE(read.ingredient.line, line);
+        QVERIFY(read.ingredient.name.isEmpty());
+    }
+
     void foldedName_data()
     {
         QTest::addColumn<QString>("a");
