@@ -6,6 +6,9 @@
 #include "app/NouvelleCollection.h"
 #include "app/Quitter.h"
 #include "app/Sauvegardes.h"
+#include "bar/MonBar.h"
+#include "bar/Preparer.h"
+#include "bar/ShelfSchema.h"
 #include "controls/Forms.h"
 #include "controls/MyCtrls.h"
 #include "controls/MyPanel.h"
@@ -170,6 +173,9 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
     Rechercher1 =
         menuBar()->addAction(QStringLiteral("&Rechercher"), this, &TFrmMain::Rechercher1Click);
     Rechercher1->setShortcut(QKeySequence::Find);
+    MonBar1 = menuBar()->addAction(QStringLiteral("Mon &bar"), this, &TFrmMain::MonBar1Click);
+    Preparer1 = menuBar()->addAction(QStringLiteral("Ce que je peux &préparer"), this,
+                                     &TFrmMain::Preparer1Click);
     Note1 = menuBar()->addAction(QStringLiteral("&Note"), this, &TFrmMain::Note1Click);
     N2 = menuBar()->addMenu(QStringLiteral("&?"));
     N2->setObjectName(QStringLiteral("N2"));
@@ -188,6 +194,8 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
                                 {GestiondesRecettes1, "GestiondesRecettes1"},
                                 {Visualisation1, "Visualisation1"},
                                 {Rechercher1, "Rechercher1"},
+                                {MonBar1, "MonBar1"},
+                                {Preparer1, "Preparer1"},
                                 {Note1, "Note1"},
                                 {Aide1, "Aide1"},
                                 {SiteTalvoro, "SiteTalvoro"},
@@ -446,6 +454,13 @@ void TFrmMain::FormCreate()
         ui::showMessage(QStringLiteral("La recherche n'a pas pu être préparée : %1")
                             .arg(QString::fromUtf8(e.what())));
     }
+    // Likewise the shelf of "Mon bar".
+    try {
+        bar::prepareCollection(DM->IBDatabase);
+    } catch (const std::exception& e) {
+        ui::showMessage(QStringLiteral("« Mon bar » n'a pas pu être préparé : %1")
+                            .arg(QString::fromUtf8(e.what())));
+    }
 }
 
 bool TFrmMain::offerNewCollection(const QString& path)
@@ -590,6 +605,8 @@ void TFrmMain::GestiondesRecettes1Click()
     auto* window = new TFrmTableauRecettes(this);
     connect(window, &TFrmTableauRecettes::searchRequested, window,
             [window] { TFrmRecherche::openOver(window); });
+    connect(window, &TFrmTableauRecettes::barRequested, window,
+            [window] { TFrmMonBar::openOver(window); });
     runAndRefresh(window);
 }
 
@@ -598,12 +615,24 @@ void TFrmMain::Visualisation1Click()
     auto* window = new TFrmFicheVisualisation(this);
     connect(window, &TFrmFicheVisualisation::searchRequested, window,
             [window] { TFrmRecherche::openOver(window); });
+    connect(window, &TFrmFicheVisualisation::barRequested, window,
+            [window] { TFrmMonBar::openOver(window); });
     runAndRefresh(window);
 }
 
 void TFrmMain::Rechercher1Click()
 {
     runAndRefresh(new TFrmRecherche(this));
+}
+
+void TFrmMain::MonBar1Click()
+{
+    runAndRefresh(new TFrmMonBar(this));
+}
+
+void TFrmMain::Preparer1Click()
+{
+    runAndRefresh(new TFrmPreparer(this));
 }
 
 bool TFrmMain::backupsOffered() const

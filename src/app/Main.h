@@ -64,6 +64,8 @@ public:
     QAction* GestiondesRecettes1;
     QAction* Visualisation1;
     QAction* Rechercher1;
+    QAction* MonBar1;
+    QAction* Preparer1;
     QAction* Note1;
     QMenu* N2;
     QAction* Aide1;
@@ -89,6 +91,8 @@ public:
     void GestiondesRecettes1Click();
     void Visualisation1Click();
     void Rechercher1Click();
+    void MonBar1Click();
+    void Preparer1Click();
     void Note1Click();
     void Aide1Click();
     void SiteTalvoroClick();

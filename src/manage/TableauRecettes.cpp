@@ -173,6 +173,9 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
         QStringLiteral("Visualisation et impression d'un livret de la famille affichée ou de toute "
                        "la collection"),
         &W::BtnLivretClick);
+    BtnMonBar = button<TMyButton>(
+        MyPanel1, "BtnMonBar", {668, 403, 80, 24}, QStringLiteral("Mon &bar"),
+        QStringLiteral("Les ingrédients que j'ai, ce que je peux préparer"), &W::BtnMonBarClick);
     BtnFirstRecette = button<TMyParcours>(
         MyPanel1, "BtnFirstRecette", {664, 429, 20, 24}, QStringLiteral("<<"),
         QStringLiteral("Première recette de la famille sélectionnée"), &W::BtnFirstRecetteClick);
@@ -190,8 +193,9 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
     ui::setAnchors(GroupBox2, Anchor::Top | Anchor::Right);
     ui::setAnchors(BtnLivret, Anchor::Left | Anchor::Bottom);
     ui::setAnchors(GroupBox1, Anchor::Top | Anchor::Right);
-    for (QWidget* w : std::initializer_list<QWidget*>{BtnFermer, BtnFirstRecette, BtnPriorRecette,
-                                                      BtnNextRecette, BtnLastRecette})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{BtnFermer, BtnMonBar, BtnFirstRecette, BtnPriorRecette,
+                                         BtnNextRecette, BtnLastRecette})
         ui::setAnchors(w, Anchor::Right | Anchor::Bottom);
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
             &W::searchRequested);
@@ -395,4 +399,9 @@ void TFrmTableauRecettes::BtnLivretClick()
         name = DM->IBFAMILLE->fieldByName(QStringLiteral("FAMILLE")).asString();
     }
     TFrmOptionsLivret::run(this, family, name);
+}
+
+void TFrmTableauRecettes::BtnMonBarClick()
+{
+    emit barRequested();
 }

@@ -46,6 +46,7 @@ public:
     TMyButton* MyButton1;
     TMyButton* BtnFermer;
     TMyButton* BtnLivret;
+    TMyButton* BtnMonBar;
     TMyParcours* BtnFirstRecette;
     TMyParcours* BtnPriorRecette;
     TMyParcours* BtnNextRecette;
@@ -73,10 +74,13 @@ public:
     void MyButton1Click();
     void BtnFermerClick();
     void BtnLivretClick();
+    void BtnMonBarClick();
 
 signals:
     // Ctrl+F: whoever opened the window opens the search over it.
     void searchRequested();
+    // "Mon bar": whoever opened the window opens it over it.
+    void barRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,6 @@
 #include "viewer/FicheVisualisation.h"
 
+#include "bar/PourVerres.h"
 #include "controls/Forms.h"
 #include "controls/MyButton.h"
 #include "controls/MyDBImage.h"
@@ -203,8 +204,13 @@ TFrmFicheVisualisation::TFrmFicheVisualisation(QWidget* owner) : QDialog(owner)
     BtnImprimer = button("BtnImprimer", 392, QStringLiteral("&Imprimer"),
                          QStringLiteral("Visulisation et Impression de ce cocktail"),
                          &W::BtnImprimerClick);
+    BtnMonBar = button("BtnMonBar", 428, QStringLiteral("Mon &bar"),
+                       QStringLiteral("Les ingrédients que j'ai, ce que je peux préparer"),
+                       &W::BtnMonBarClick);
     BtnFermer = button("BtnFermer", 464, QStringLiteral("&Fermer"),
                        QStringLiteral("Fermer la fenêtre"), &W::BtnFermerClick);
+    PourVerres = place(new TPourVerres(MyPanel1, DM->DSRECETTES, EditIngredients), "PourVerres",
+                       {470, 80, 215, 22});
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
             &W::searchRequested);
 
@@ -305,6 +311,11 @@ void TFrmFicheVisualisation::BtnImprimerClick()
 {
     // no test here: with no cocktail the card prints without cocktail data
     browsing::printCard(this);
+}
+
+void TFrmFicheVisualisation::BtnMonBarClick()
+{
+    emit barRequested();
 }
 
 void TFrmFicheVisualisation::BtnFermerClick()

@@ -15,6 +15,7 @@ class TMyDBImage;
 class TMyLabel;
 class TMyPanel;
 class TMyParcours1;
+class TPourVerres;
 namespace dbctrls {
 class DBEdit;
 class DBLookupComboBox;
@@ -58,7 +59,9 @@ public:
     TMyButton* BtnIngredients;
     TMyButton* BtnPreparation;
     TMyButton* BtnImprimer;
+    TMyButton* BtnMonBar;
     TMyButton* BtnFermer;
+    TPourVerres* PourVerres; // the ingredients for another number of glasses
 
     void FormCreate();
     void BtnFirstFamilleClick();
@@ -76,11 +79,14 @@ public:
     void BtnIngredientsClick();
     void BtnPreparationClick();
     void BtnImprimerClick();
+    void BtnMonBarClick();
     void BtnFermerClick();
 
 signals:
     // Ctrl+F: whoever opened the window opens the search over it.
     void searchRequested();
+    // "Mon bar": whoever opened the window opens it over it.
+    void barRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

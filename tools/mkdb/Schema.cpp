@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "bar/ShelfSchema.h"
 #include "search/IndexSchema.h"
 
 #include "toolkit/db/Attachment.h"
@@ -75,7 +76,8 @@ QStringList schemaStatements()
         // list one family at a time. These indexes let the engine walk them
         // in that order instead of sorting a large family on every reopen.
         QStringLiteral("CREATE INDEX IDX_FAMILLE_NOM ON FAMILLE (FAMILLE)"),
-        QStringLiteral("CREATE INDEX IDX_RECETTES_FAMILLE_NOM ON RECETTES (IDFAMILLE, DESCRIPTION)"),
+        QStringLiteral(
+            "CREATE INDEX IDX_RECETTES_FAMILLE_NOM ON RECETTES (IDFAMILLE, DESCRIPTION)"),
         QStringLiteral("CREATE GENERATOR GEN_FAMILLE"),
         QStringLiteral("CREATE GENERATOR GEN_RECETTES"),
     };
@@ -138,8 +140,9 @@ void createDatabase(const QString& path, const QString& user, const QString& pas
     {
         db::Transaction ddl;
         ddl.start(attachment);
-        // The search index's tables come with every new collection.
-        for (const QString& sql : schemaStatements() + search::schemaStatements()) {
+        // The search index's and the shelf's tables come with every new collection.
+        for (const QString& sql :
+             schemaStatements() + search::schemaStatements() + bar::schemaStatements()) {
             db::Statement statement(attachment, sql);
             statement.execute(ddl);
         }
@@ -148,8 +151,8 @@ void createDatabase(const QString& path, const QString& user, const QString& pas
     db::Transaction tra;
     tra.start(attachment);
     {
-        db::Statement quality(attachment,
-                              QStringLiteral("insert into QUALITE (NUMERO, CRITERE) values (:N, :T)"));
+        db::Statement quality(
+            attachment, QStringLiteral("insert into QUALITE (NUMERO, CRITERE) values (:N, :T)"));
         for (const Grade& g : qualityGrades()) {
             quality.setParam(QStringLiteral("N"), g.number);
             quality.setParam(QStringLiteral("T"), g.text);
@@ -163,6 +166,7 @@ void createDatabase(const QString& path, const QString& user, const QString& pas
             difficulty.execute(tra);
         }
     }
+    bar::fillDefaults(attachment, tra);
     tra.commit();
 }
 

@@ -1,6 +1,6 @@
 // Writing a new, empty collection file: the four tables, their keys, the
 // cascading delete from a family to its cocktails, the two generators and
-// the grade rows; and the search index's tables beside them.
+// the grade rows; and the search index's and the shelf's tables beside them.
 #pragma once
 
 #include <QString>
