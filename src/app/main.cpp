@@ -3,6 +3,7 @@
 // until the main window is closed; a run that stored something ends with a
 // backup of the collection; the data module goes last and commits.
 #include "app/Main.h"
+#include "app/CommandLine.h"
 #include "app/EndOfRun.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <QDir>
 #include <sys/resource.h>
 
 namespace {
@@ -40,11 +42,12 @@ QString fileSizeLimitTooLow()
 }
 
 // The main window's run; the data module is still there when it returns.
-int run(ui::Application& app)
+int run(ui::Application& app, const CommandLine& line)
 {
     const ui::Locations where = ui::Locations::current();
     where.prepareSettings();
-    const Settings settings = Settings::load(where.settings);
+    Settings settings = Settings::load(where.settings);
+    if (!line.collection.isEmpty()) settings.nameCollection(line.collection, QDir::currentPath());
     TFrmMain mainWindow(settings);
     if (mainWindow.startupFailed()) return 1;
     mainWindow.show();
@@ -57,6 +60,14 @@ int run(ui::Application& app)
 
 int main(int argc, char** argv)
 {
+    // The help, the version and a wrong line need no display.
+    const CommandLine line = CommandLine::parse(argc, argv);
+    if (line.action != CommandLine::Action::Run) {
+        const QByteArray text = line.text().toLocal8Bit();
+        std::FILE* to = line.action == CommandLine::Action::Refused ? stderr : stdout;
+        std::fwrite(text.constData(), 1, size_t(text.size()), to);
+        return std::fflush(to) == 0 ? line.status() : 1;
+    }
     // A write past the file-size limit the session sets must fail as a full
     // disk does, with an error the program reports, not end the process.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -66,7 +77,11 @@ int main(int argc, char** argv)
     // there for the next volume of a backup that ends early, and must then
     // get an end of file at once rather than wait on a terminal.
     [[maybe_unused]] std::FILE* input = std::freopen("/dev/null", "r", stdin);
-    ui::Application app(argc, argv);
+    // Qt sees the program's name alone: the collection's path is not an
+    // option of its own, whatever it looks like.
+    int qtArgc = 1;
+    db::provideRuntimeFolder();
+    ui::Application app(qtArgc, argv);
     ui::catchTerminationSignals([](int) { endRunNow(); });
 
     if (const QString tooLow = fileSizeLimitTooLow(); !tooLow.isEmpty()) {
@@ -83,7 +98,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    int result = run(app);
+    int result = run(app, line);
 
     // The last commit of the run; a failure here is shown, not lost.
     // With the connection to a server lost there is nothing to commit: each
