@@ -37,7 +37,6 @@ grep -E '^[A-Z]: ' "$work/lintian" || echo "(none)"
 
 dpkg-deb -x "$deb" "$work/root"
 dpkg-deb -f "$deb" Depends > "$work/depends"
-dpkg-deb -f "$deb" Recommends > "$work/recommends"
 for page in brimvale brimvale-mkdb; do
     for dir in man1 fr/man1; do
         f="$work/root/usr/share/man/$dir/$page.1.gz"
@@ -51,10 +50,11 @@ head -n 1 "$work/root/usr/share/doc/brimvale/copyright" |
     fail "the copyright file is not machine-readable"
 grep -q 'libfbclient2 (>= 3.0), libfbclient2 (<< 4)' "$work/depends" ||
     fail "Depends has no version range for libfbclient2: $(cat "$work/depends")"
-if grep -q 'qt6-qpa-plugins\|fonts-urw-base35' "$work/depends"; then
+if grep -q 'qt6-qpa-plugins' "$work/depends"; then
     fail "Depends names a package the programs do without: $(cat "$work/depends")"
 fi
-grep -q 'fonts-urw-base35' "$work/recommends" || fail "fonts-urw-base35 is not recommended"
+# libwmf refuses every metafile without these fonts
+grep -q 'fonts-urw-base35' "$work/depends" || fail "Depends has no fonts-urw-base35"
 
 [ "$failed" -eq 0 ] && echo "the package follows Debian's policy"
 exit "$failed"
