@@ -8,7 +8,6 @@
 # time is named here on its own:
 #   fonts-urw-base35      libwmf draws metafiles with these Type 1 fonts
 #                         (without them every .wmf picture fails to load)
-#   qt6-qpa-plugins       the xcb and offscreen platform plugins (libqt6gui6)
 #   qt6-translations-l10n Qt's own French dialogs (libqt6core6)
 #   firebird3.0-utils     gbak and isql beside the embedded engine
 #   firebird3.0-server    the server program the tests start as a private
@@ -18,20 +17,22 @@
 #                         what xdg-open uses to find the desktop's browser
 # librsvg2-bin draws the menu icons at build time, dpkg-dev lets CPack compute
 # the package's dependencies.
-# Left out on purpose: qt6-gtk-platformtheme (the program draws its own look).
+# Left out on purpose: qt6-gtk-platformtheme (the program draws its own look),
+# qt6-qpa-plugins (the xcb and offscreen platform plugins are in libqt6gui6).
 set -eu
 
 BUILD="g++ cmake ninja-build pkg-config git
 qt6-base-dev firebird-dev libjpeg62-turbo-dev libwmf-dev libbenchmark-dev
 librsvg2-bin dpkg-dev"
-RUNTIME="libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
+RUNTIME="libqt6svg6 qt6-translations-l10n
 libfbclient2 firebird3.0-server-core firebird3.0-utils
 libjpeg62-turbo libwmf-0.2-7 fonts-urw-base35
 fonts-liberation2 fonts-comic-neue fonts-dejavu-core
 xdg-utils x11-utils libfile-mimeinfo-perl libx11-protocol-perl libnet-dbus-perl"
 TESTING="firebird3.0-server libjpeg-turbo-progs xvfb xauth xdotool imagemagick poppler-utils
-desktop-file-utils appstream
+desktop-file-utils appstream lintian
 libreoffice-writer-nogui pandoc"
+# lintian: the packaging test checks the Debian package with it.
 # libreoffice-writer-nogui and pandoc: the rich-text tests check that other
 # programs read the lists the program stores (soffice --convert-to, pandoc -f rtf).
 PACKAGES="$BUILD $RUNTIME $TESTING"

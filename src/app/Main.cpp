@@ -360,8 +360,11 @@ void TFrmMain::FormCreate()
     // A collection on a server is not a file of this machine: only the
     // server can say whether it is there.
     if (!onServer && !QFileInfo::exists(path)) {
-        // Installed, a first start has no collection yet: it is offered.
-        const bool offered = ui::Locations::current().installed && path == databasePath();
+        // Installed, a first start has no collection yet: it is offered; so
+        // is a new file named on the command line, in a folder that exists.
+        const bool offered =
+            (ui::Locations::current().installed && path == databasePath()) ||
+            (settings_.collectionNamed && QFileInfo(QFileInfo(path).path()).isDir());
         if (!offered || !offerNewCollection(path)) {
             if (!offered)
                 ui::showMessage(QStringLiteral("Impossible de trouver : ") + path +

@@ -51,12 +51,23 @@ std::optional<QString> rawPassword(const QString& iniPath)
 
 Settings Settings::defaults()
 {
-    return {QStringLiteral("sysdba"), QStringLiteral("vermouths"), QString(), QString(), false};
+    return {
+        QStringLiteral("sysdba"), QStringLiteral("vermouths"), QString(), QString(), false, false};
 }
 
 bool Settings::onServer() const
 {
     return !collection.isEmpty() && db::isServerPath(collection);
+}
+
+void Settings::nameCollection(const QString& path, const QString& workingFolder)
+{
+    collection = path;
+    if (!db::isServerPath(path) && QDir::isRelativePath(path))
+        collection = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path));
+    else if (!db::isServerPath(path))
+        collection = QDir::cleanPath(path);
+    collectionNamed = true;
 }
 
 Settings Settings::load(const QString& iniPath)

@@ -18,6 +18,9 @@ struct Settings {
     // Whether the file gave a password. A collection on a server without one
     // asks for it at start.
     bool passwordGiven = false;
+    // The collection was named on the command line: a file of this machine
+    // that is not there yet is offered to be created, as at a first start.
+    bool collectionNamed = false;
 
     bool onServer() const;
 
@@ -26,4 +29,9 @@ struct Settings {
     // collection). A missing or unreadable file gives the defaults.
     static Settings load(const QString& iniPath);
     static Settings defaults();
+
+    // The collection named for this run, in place of the file's: a path of
+    // this machine is taken from `workingFolder` when it is relative; a
+    // server's path is kept as typed. User and password stay the file's.
+    void nameCollection(const QString& path, const QString& workingFolder);
 };

@@ -3,6 +3,7 @@
 // until the main window is closed; a run that stored something ends with a
 // backup of the collection; the data module goes last and commits.
 #include "app/Main.h"
+#include "app/CommandLine.h"
 #include "app/EndOfRun.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <QDir>
 #include <sys/resource.h>
 
 namespace {
@@ -42,11 +44,12 @@ QString fileSizeLimitTooLow()
 }
 
 // The main window's run; the data module is still there when it returns.
-int run(ui::Application& app)
+int run(ui::Application& app, const CommandLine& line)
 {
     const ui::Locations where = ui::Locations::current();
     where.prepareSettings();
-    const Settings settings = Settings::load(where.settings);
+    Settings settings = Settings::load(where.settings);
+    if (!line.collection.isEmpty()) settings.nameCollection(line.collection, QDir::currentPath());
     TFrmMain::startOpening(settings); // the engine attaches while the window is built
     TFrmMain mainWindow(settings);
     if (mainWindow.startupFailed()) return 1;
@@ -63,19 +66,31 @@ int run(ui::Application& app)
 
 int main(int argc, char** argv)
 {
-    // The backup a run leaves when it ends, in a process of its own.
-    if (argc > 1 && std::strcmp(argv[1], kBackupAfterRunOption) == 0)
-        return backUpAfterRun(argc, argv);
     // A write past the file-size limit the session sets must fail as a full
     // disk does, with an error the program reports, not end the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The backup a run leaves when it ends, in a process of its own.
+    if (argc > 1 && std::strcmp(argv[1], kBackupAfterRunOption) == 0)
+        return backUpAfterRun(argc, argv);
+    // The help, the version and a wrong line need no display.
+    const CommandLine line = CommandLine::parse(argc, argv);
+    if (line.action != CommandLine::Action::Run) {
+        const QByteArray text = line.text().toLocal8Bit();
+        std::FILE* to = line.action == CommandLine::Action::Refused ? stderr : stdout;
+        std::fwrite(text.constData(), 1, size_t(text.size()), to);
+        return std::fflush(to) == 0 ? line.status() : 1;
+    }
     // Before any thread of the windowing or database library exists.
     ui::blockTerminationSignals();
     // The program reads nothing from its input; the embedded engine asks
     // there for the next volume of a backup that ends early, and must then
     // get an end of file at once rather than wait on a terminal.
     [[maybe_unused]] std::FILE* input = std::freopen("/dev/null", "r", stdin);
-    ui::Application app(argc, argv);
+    // Qt sees the program's name alone: the collection's path is not an
+    // option of its own, whatever it looks like.
+    int qtArgc = 1;
+    db::provideRuntimeFolder();
+    ui::Application app(qtArgc, argv);
     ui::catchTerminationSignals([](int) { endRunNow(); });
 
     if (const QString tooLow = fileSizeLimitTooLow(); !tooLow.isEmpty()) {
@@ -92,7 +107,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    int result = run(app);
+    int result = run(app, line);
 
     // The last commit of the run; a failure here is shown, not lost.
     // With the connection to a server lost there is nothing to commit: each

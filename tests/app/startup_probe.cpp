@@ -1,8 +1,10 @@
-// startup_probe PROGRAM_FOLDER: starts as the program does from that folder
-// (its settings, its collection, the main window's start-up), with the person
-// at the screen replaced by the tests' stand-in. Prints "opened" or "failed",
+// startup_probe PROGRAM_FOLDER [ARGUMENT...]: starts as the program does from
+// that folder (its settings, its collection, the main window's start-up), with
+// the person at the screen replaced by the tests' stand-in; the arguments are
+// the program's own command line. Prints "opened" or "failed",
 // then each message shown ("message: ...") and each window offered
 // ("window: ..."), one per line.
+#include "app/CommandLine.h"
 #include "app/Main.h"
 #include "app/Settings.h"
 #include "data/DataModule.h"
@@ -11,12 +13,16 @@
 
 #include <iostream>
 #include <memory>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
     if (argc < 2) return 2;
+    const CommandLine line = CommandLine::parse(argc - 1, argv + 1);
+    if (line.action != CommandLine::Action::Run) return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::Application app(argc, argv);
+    int qtArgc = 1;
+    ui::Application app(qtArgc, argv);
     ui::Application::setProgramFolder(QString::fromLocal8Bit(argv[1]));
     FakeUi fake;
     std::unique_ptr<TDM> dm;
@@ -30,12 +36,17 @@ int main(int argc, char** argv)
     where.prepareSettings();
     bool failed = true;
     {
-        const Settings settings = Settings::load(where.settings);
+        Settings settings = Settings::load(where.settings);
+        if (!line.collection.isEmpty())
+            settings.nameCollection(line.collection, QDir::currentPath());
         TFrmMain::startOpening(settings);
         TFrmMain w(settings);
         failed = w.startupFailed();
+        std::cout << (failed ? "failed" : "opened") << '\n';
+        // the collection named on the command line, as the engine has it
+        if (!failed && !line.collection.isEmpty())
+            std::cout << "collection: " << DM->IBDatabase.path().toStdString() << '\n';
     }
-    std::cout << (failed ? "failed" : "opened") << '\n';
     for (const FakeUi::Message& m : fake.messages)
         std::cout << "message: " << m.text.toStdString() << '\n';
     for (const QString& d : fake.dialogs)

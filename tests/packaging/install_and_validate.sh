@@ -14,7 +14,9 @@ for f in usr/bin/brimvale usr/bin/brimvale-mkdb \
          usr/share/icons/hicolor/scalable/apps/$id.svg \
          usr/share/icons/hicolor/16x16/apps/$id.png usr/share/icons/hicolor/48x48/apps/$id.png \
          usr/share/icons/hicolor/256x256/apps/$id.png \
-         usr/share/man/fr/man1/brimvale.1 usr/share/man/fr/man1/brimvale-mkdb.1; do
+         usr/share/man/fr/man1/brimvale.1.gz usr/share/man/fr/man1/brimvale-mkdb.1.gz \
+         usr/share/man/man1/brimvale.1.gz usr/share/man/man1/brimvale-mkdb.1.gz \
+         usr/share/doc/brimvale/copyright usr/share/doc/brimvale/changelog.Debian.gz; do
     if [ ! -s "$root/$f" ]; then
         echo "missing: /$f"
         exit 1

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The manual pages: they render without a warning whatever the session's
-# language, their guillemets hold to their words, each option a page lists is one its program knows (--help) and
-# each option the program knows is on its page, and brimvale-mkdb ends with
-# the statuses its page gives.
+# language, their guillemets hold to their words, each option a page lists is
+# one its program knows (--help) and each option the program knows is on its
+# page, and both programs end with the statuses their pages give.
 set -eu
 source_dir=$1
 bin=$2
@@ -68,19 +68,31 @@ for page in "$source_dir"/packaging/man/*.1; do
     fi
 done
 
-# brimvale-mkdb's statuses, as its page says.
-status() {
-    expected=$1
-    shift
+# The statuses the pages give.
+status_of() {
+    program=$1
+    expected=$2
+    shift 2
     set +e
-    "$bin/brimvale-mkdb" "$@" > /dev/null 2> "$work/err" < /dev/null
+    "$bin/$program" "$@" > /dev/null 2> "$work/err" < /dev/null
     got=$?
     set -e
-    [ "$got" -eq "$expected" ] || fail "brimvale-mkdb $*: status $got, the page says $expected"
+    [ "$got" -eq "$expected" ] || fail "$program $*: status $got, the page says $expected"
 }
+status() {
+    status_of brimvale-mkdb "$@"
+}
+status_of brimvale 0 --help
+status_of brimvale 0 -h
+status_of brimvale 0 --version
+status_of brimvale 2 --frobnicate
+status_of brimvale 2 "$work/a.gdb" "$work/b.gdb"
 : > "$work/existing.gdb"
 status 0 --help
 status 0 --help-all
+status 0 --version
+status 2 --frobnicate "$work/d.gdb"
+status 2 "$work/e.gdb" --user
 status 1 "$work/existing.gdb"
 status 1 "$work/missing/folder/COCKTAILS.GDB"
 status 2
@@ -88,7 +100,8 @@ status 2 "$work/a.gdb" "$work/b.gdb"
 status 2 --ask-password "$work/c.gdb"
 unset BRIMVALE_PASSWORD
 status 2 localhost:/srv/firebird/COCKTAILS.GDB
-[ ! -e "$work/a.gdb" ] && [ ! -e "$work/c.gdb" ] || fail "brimvale-mkdb wrote a collection it refused"
+[ ! -e "$work/a.gdb" ] && [ ! -e "$work/c.gdb" ] && [ ! -e "$work/d.gdb" ] &&
+    [ ! -e "$work/e.gdb" ] || fail "brimvale-mkdb wrote a collection it refused"
 
 [ "$failed" -eq 0 ] && echo "manual pages match the programs"
 exit "$failed"

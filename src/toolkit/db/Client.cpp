@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <ibase.h>
@@ -19,9 +20,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -255,7 +259,16 @@ LockFolderError::LockFolderError(const QString& folder, const QString& cause)
 {
 }
 
-void makeLockFolder(const QString& lockFolder)
+namespace {
+
+// Held shared by every process of the program that uses a lock folder, for
+// as long as it does: the last one to end, alone able to take it exclusively,
+// removes the folder.
+constexpr char kUsersFile[] = ".brimvale-users";
+
+// Opens the lock folder as makeLockFolder says; the caller owns the
+// descriptor returned.
+int openLockFolder(const QString& lockFolder)
 {
     // Every folder from the first one below the shared temporary folder (or
     // the session's own runtime folder) down to the lock folder itself is
@@ -279,6 +292,28 @@ void makeLockFolder(const QString& lockFolder)
         current.reset(next.fd);
         next.fd = -1;
     }
+    return std::exchange(current.fd, -1);
+}
+
+} // namespace
+
+void provideRuntimeFolder()
+{
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) return;
+    // the folder lockFolderFor falls back on: the lock folders stay the same
+    const QString folder = QDir::tempPath() + QStringLiteral("/brimvale-%1").arg(getuid());
+    try {
+        makeLockFolder(folder);
+    } catch (const LockFolderError&) {
+        return;
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+}
+
+void makeLockFolder(const QString& lockFolder)
+{
+    FolderHandle folder;
+    folder.reset(openLockFolder(lockFolder));
 }
 
 void Client::prepareLockFolder(const QString& databasePath)
@@ -287,9 +322,98 @@ void Client::prepareLockFolder(const QString& databasePath)
     const QString dir = lockFolderFor(databasePath);
     // Only the user may reach the folders: lock files of another user's
     // collection are none of ours, and ours none of theirs.
-    makeLockFolder(dir);
+    // The folder is ours to use once its users file, still in place, is held
+    // shared. Another process may be removing the folder meanwhile: it holds
+    // the file exclusively until the file is gone, then removes the folder
+    // if nothing else was put in it; either way this one starts again.
+    for (int attempt = 1;; ++attempt) {
+        FolderHandle folder;
+        folder.reset(openLockFolder(dir));
+        const int users =
+            ::openat(folder.fd, kUsersFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (users < 0 && errno != ENOENT) // ENOENT: the folder was removed meanwhile
+            throw LockFolderError(
+                dir, QStringLiteral("son fichier %1 n'a pas pu être ouvert (%2)")
+                         .arg(QLatin1String(kUsersFile),
+                              text::frenchFileError(QString::fromLocal8Bit(std::strerror(errno)))));
+        FolderHandle usersHandle;
+        usersHandle.reset(users);
+        int locked = -1;
+        while (users >= 0 && (locked = ::flock(users, LOCK_SH)) != 0 && errno == EINTR) {
+        }
+        struct stat file {
+        }, opened{}, named{};
+        if (locked == 0 && ::fstat(users, &file) == 0 && file.st_nlink > 0 &&
+            ::fstat(folder.fd, &opened) == 0 &&
+            ::stat(QFile::encodeName(dir).constData(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            lockUsers_ = std::exchange(usersHandle.fd, -1);
+            lockFolder_ = dir;
+            lockFolderId_ = {quint64(opened.st_dev), quint64(opened.st_ino)};
+            break;
+        }
+        if (attempt == 20)
+            throw LockFolderError(dir, QStringLiteral("il est sans cesse supprimé et recréé"));
+    }
     lockFolderChosen_ = true;
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+void Client::releaseLockFolder()
+{
+    if (lockUsers_ < 0) return;
+    FolderHandle users;
+    users.reset(std::exchange(lockUsers_, -1));
+    // Another process of the program still uses the folder: it is the
+    // last one's to remove.
+    if (::flock(users.fd, LOCK_EX | LOCK_NB) != 0) return;
+    FolderHandle folder;
+    folder.reset(::open(QFile::encodeName(lockFolder_).constData(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (folder.fd < 0 || ::fstat(folder.fd, &st) != 0 ||
+        std::pair{quint64(st.st_dev), quint64(st.st_ino)} != lockFolderId_)
+        return;
+    // The engine's files: each one must be an ordinary file that no process
+    // holds (the engine keeps a lock on those it uses), or the folder stays
+    // as it is. They are held until they are gone.
+    std::vector<std::string> names;
+    std::vector<int> held;
+    auto closeHeld = [&held] {
+        for (int fd : held)
+            ::close(fd);
+    };
+    bool removable = true;
+    if (DIR* listing = ::fdopendir(::dup(folder.fd))) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == kUsersFile) continue;
+            struct stat file {};
+            const int fd =
+                ::openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) held.push_back(fd);
+            if (fd < 0 || ::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) ||
+                ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                removable = false;
+                break;
+            }
+            names.push_back(name);
+        }
+        ::closedir(listing);
+    } else {
+        removable = false;
+    }
+    if (removable) {
+        // The users file goes last: until then, a process that starts waits
+        // on it, and finds it gone.
+        for (const std::string& name : names)
+            ::unlinkat(folder.fd, name.c_str(), 0);
+        ::unlinkat(folder.fd, kUsersFile, 0);
+        // Fails, leaving it to them, when a process that started meanwhile
+        // has put its own users file in it.
+        ::rmdir(QFile::encodeName(lockFolder_).constData());
+    }
+    closeHeld();
 }
 
 void Client::registerExitHandler()
@@ -357,6 +481,7 @@ void Client::closeEverything(std::chrono::milliseconds within, int exitCode)
     Firebird::CheckStatusWrapper st(status);
     provider_->shutdown(&st, unsigned(within.count()), fb_shutrsn_app_stopped);
     status->dispose();
+    releaseLockFolder();
 }
 
 void endProcessWithin(std::chrono::milliseconds within, int exitCode)

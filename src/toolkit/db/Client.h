@@ -13,6 +13,7 @@
 #include <chrono>
 #include <firebird/Interface.h>
 #include <QString>
+#include <utility>
 
 namespace db {
 
@@ -42,7 +43,19 @@ private:
 // Creates the lock folder, or checks the one found, down from the first
 // folder below the temporary (or runtime) folder: each one a real folder of
 // this user, closed to everyone else. Throws LockFolderError otherwise.
+// The program removes a collection's lock folder when the last of its
+// processes using it ends; the folders above it stay.
 void makeLockFolder(const QString& lockFolder);
+
+// For a process started without a session's runtime folder (no
+// XDG_RUNTIME_DIR): names the program's private folder below the temporary
+// folder (made or checked as makeLockFolder does) as the runtime folder of
+// this process and of those it starts, before the windowing library looks
+// for one; the library would otherwise make its own and say so on standard
+// error. The lock folders stay where they are without it. Leaves the
+// environment as it is when that folder cannot be trusted: opening a
+// collection then reports why.
+void provideRuntimeFolder();
 
 class Client {
 public:
@@ -84,11 +97,20 @@ private:
     // share the first one's. Throws LockFolderError for an untrusted folder.
     void prepareLockFolder(const QString& databasePath);
 
+    // At the end of the process, once the engine has let its files go:
+    // removes the lock folder when no other process uses it.
+    void releaseLockFolder();
+
     void* handle_ = nullptr;
     Firebird::IMaster* master_ = nullptr;
     Firebird::IUtil* util_ = nullptr;
     Firebird::IProvider* provider_ = nullptr;
     bool lockFolderChosen_ = false;
+    // The lock folder chosen, its users file held shared while this process
+    // uses it, and the folder's device and inode.
+    int lockUsers_ = -1;
+    QString lockFolder_;
+    std::pair<quint64, quint64> lockFolderId_;
     void registerExitHandler();
     int exitHandlers_ = 0;
     bool attachAbandoned_ = false;

@@ -1,5 +1,5 @@
-// db_probe PATH [hold | WAIT_MS]: connects to PATH; prints "connected" or the
-// error, then "in use" when the error says another process has the
+// db_probe PATH [hold | WAIT_MS [hold]]: connects to PATH; prints "connected"
+// or the error, then "in use" when the error says another process has the
 // collection. With "hold" it keeps the file open until its input closes;
 // with a number, attaching waits that many milliseconds at most.
 #include "toolkit/db/Attachment.h"
@@ -12,8 +12,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return 2;
+    if (argc < 2) return 2;
     const std::string mode = argc > 2 ? argv[2] : "";
     try {
         db::Attachment a;
@@ -23,7 +22,7 @@ int main(int argc, char** argv)
         a.connect(QString::fromLocal8Bit(argv[1]), QStringLiteral("sysdba"),
                   QStringLiteral("vermouths"), wait);
         std::cout << "connected" << std::endl;
-        if (mode == "hold") {
+        if (mode == "hold" || (argc > 3 && std::string(argv[3]) == "hold")) {
             std::string line;
             std::getline(std::cin, line);
         }

@@ -111,11 +111,6 @@ class TestLockFolder : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        if (::geteuid() != 0) QSKIP("two users of the machine need root to start them");
-        if (QStandardPaths::findExecutable("setpriv").isEmpty()) QSKIP("setpriv is missing");
-    }
 
     // What the other user finds or prepares before the victim starts, and
     // whether the victim may then work (in a folder of its own alone) or is
@@ -146,6 +141,8 @@ private slots:
     }
     void hostileTemporaryFolder()
     {
+        if (::geteuid() != 0) QSKIP("two users of the machine need root to start them");
+        if (QStandardPaths::findExecutable("setpriv").isEmpty()) QSKIP("setpriv is missing");
         QFETCH(QString, setup);
         QFETCH(QString, refusal);
 
@@ -207,12 +204,21 @@ private slots:
             // The names of the engine's lock files for this collection come
             // from the file itself, which anyone may look at: learn them from
             // a run elsewhere, then plant them, open to all, as links.
+            // (while the collection is open: the last process to end removes
+            // the folder).
             QTemporaryDir elsewhere;
             QVERIFY(::chmod(QFile::encodeName(elsewhere.path()).constData(), 01777) == 0);
-            QCOMPARE(victimOpens(elsewhere.path(), home, collection), QString("connected"));
+            QProcess holder;
+            asUser(holder, kVictim, elsewhere.path(), home);
+            holder.setArguments(holder.arguments() << DB_PROBE << collection << "hold");
+            holder.start();
+            QVERIFY(holder.waitForReadyRead(60000));
+            QCOMPARE(holder.readLine(), QByteArray("connected\n"));
             const QString learnt =
                 elsewhere.path() + QStringLiteral("/brimvale-%1").arg(kVictim) + below;
             const QStringList names = QDir(learnt).entryList(QDir::Files | QDir::Hidden);
+            holder.closeWriteChannel();
+            QVERIFY(holder.waitForFinished(60000));
             QVERIFY2(!names.isEmpty(), qPrintable(learnt));
             QString script = QStringLiteral("mkdir -p -m 0777 '%1'; chmod 0777 '%2' '%2/%3'; ")
                                  .arg(lockFolder, base, below.section('/', 1, 1));
@@ -228,8 +234,11 @@ private slots:
 
         if (refusal.isEmpty()) {
             QCOMPARE(out, QString("connected"));
-            // every folder of the lock path the victim's alone
-            for (QString p = lockFolder; p.startsWith(base); p = QFileInfo(p).path()) {
+            // the lock folder went with the run; every folder above it the
+            // victim's alone
+            QVERIFY2(!QFileInfo::exists(lockFolder), qPrintable(lockFolder));
+            for (QString p = QFileInfo(lockFolder).path(); p.startsWith(base);
+                 p = QFileInfo(p).path()) {
                 const Owner o = ownerOf(p);
                 QVERIFY2(o.uid == uint(kVictim) && o.mode == 0700, qPrintable(p));
             }
@@ -246,6 +255,80 @@ private slots:
         QCOMPARE(snapshot(tmp, refusal.isEmpty() ? base : QString()), tmpBefore);
         const Owner garde = ownerOf(home + "/garde");
         QCOMPARE(garde.mode, 0755u);
+    }
+
+    // The processes of one user on one collection share its lock folder: the
+    // last one to end removes it, never one that ends while another still
+    // uses it; the folders above it stay.
+    void lockFolderGoesWithItsLastUser_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::newRow("alone") << "none";
+        QTest::newRow("a second process, turned away, ends first") << "turned away";
+        QTest::newRow("a process that has just started uses it") << "starting";
+    }
+    void lockFolderGoesWithItsLastUser()
+    {
+        QFETCH(QString, other);
+        TempDatabase made;
+        QTemporaryDir tmp;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.remove("FIREBIRD_LOCK");
+        env.insert("TMPDIR", tmp.path());
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        qunsetenv("XDG_RUNTIME_DIR");
+        const QString lockFolder = db::lockFolderFor(made.file());
+        qputenv("TMPDIR", oldTmp);
+        if (!oldRuntime.isEmpty()) qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        const QString users = lockFolder + "/.brimvale-users";
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(DB_PROBE, {made.file(), "hold"});
+        QVERIFY(first.waitForReadyRead(60000));
+        QCOMPARE(first.readLine(), QByteArray("connected\n"));
+        const QStringList inUse = QDir(lockFolder).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(inUse.contains(".brimvale-users") && inUse.size() > 1,
+                 qPrintable(inUse.join(' ')));
+
+        if (other == "turned away") {
+            QProcess second;
+            second.setProcessEnvironment(env);
+            second.start(DB_PROBE, {made.file(), "3000"});
+            QVERIFY(second.waitForFinished(60000));
+            QVERIFY2(second.readAllStandardOutput().endsWith("in use\n"), "not turned away");
+            // what the first one uses is all there
+            QCOMPARE(QDir(lockFolder).entryList(QDir::Files | QDir::Hidden), inUse);
+        }
+        // One that has taken its place among the folder's users, and has not
+        // reached the engine yet, as the program does first.
+        QProcess starting;
+        if (other == "starting") {
+            // holds it until its input closes
+            starting.start("flock", {"-s", users, "sh", "-c", "echo held; exec cat"});
+            QVERIFY(starting.waitForReadyRead(20000));
+            QCOMPARE(starting.readLine(), QByteArray("held\n"));
+        }
+
+        first.closeWriteChannel();
+        QVERIFY(first.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        if (other == "starting") {
+            QVERIFY2(QFileInfo::exists(users), "removed while another process uses it");
+            starting.closeWriteChannel();
+            QVERIFY(starting.waitForFinished());
+            // it goes on, and ends as the last user
+            QProcess after;
+            after.setProcessEnvironment(env);
+            after.start(DB_PROBE, {made.file()});
+            QVERIFY(after.waitForFinished(60000));
+            QCOMPARE(after.readAllStandardOutput(), QByteArray("connected\n"));
+        }
+        QVERIFY2(!QFileInfo::exists(lockFolder), qPrintable(lockFolder));
+        QVERIFY(QFileInfo(QFileInfo(lockFolder).path()).isDir());
     }
 };
 
