@@ -297,7 +297,8 @@ QList<Recipe> recipesFromHtml(const QByteArray& bytes, const QUrl& base)
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
         if (error.error != QJsonParseError::NoError) {
-            if (damage.isEmpty()) damage = error.errorString();
+            if (damage.isEmpty())
+                damage = QStringLiteral("illisible au-delà du caractère %1").arg(error.offset);
             continue;
         }
         found << recipesFromJson(doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object()),
@@ -313,7 +314,7 @@ QList<Recipe> recipesFromHtml(const QByteArray& bytes, const QUrl& base)
     }
     if (found.isEmpty() && !damage.isEmpty())
         throw Error(QStringLiteral("Les données de recette de la page sont endommagées (JSON-LD "
-                                   "illisible : %1) : aucune recette n'a pu être lue.")
+                                   "%1) : aucune recette n'a pu être lue.")
                         .arg(damage));
     if (found.isEmpty())
         throw Error(QStringLiteral("La page ne contient aucune recette (ni données schema.org "

@@ -80,8 +80,8 @@ QList<Found> readBytes(const QByteArray& bytes, const QUrl& address, bool json, 
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
         if (error.error != QJsonParseError::NoError)
-            throw Error(QStringLiteral("Le fichier JSON est endommagé : %1 (caractère %2).")
-                            .arg(error.errorString())
+            throw Error(QStringLiteral("Le fichier JSON est endommagé : il ne peut pas être lu "
+                                       "au-delà du caractère %1.")
                             .arg(error.offset));
         if (doc.isObject() && isBrimvaleJson(doc.object())) {
             QList<Found> out;
