@@ -1,5 +1,6 @@
 #include "exchange/Cards.h"
 
+#include "exchange/Ingredients.h"
 #include "exchange/SchemaOrg.h"
 #include "toolkit/rtf/Rtf.h"
 #include "toolkit/text/Codepage.h"
@@ -18,7 +19,9 @@ namespace {
 // The sample cards: Arial 10 points, the heading bold in 12 points and dark red.
 const QColor kHeadingColour(128, 0, 0);
 
-QByteArray listBody(const QString& heading, const QStringList& lines, QTextListFormat::Style style)
+// Bold marks the quantity and unit of each ingredient, as on the sample cards.
+QByteArray listBody(const QString& heading, const QStringList& lines, QTextListFormat::Style style,
+                    bool boldQuantities = false)
 {
     QTextDocument doc;
     QFont font(QStringLiteral("Arial"));
@@ -40,7 +43,13 @@ QByteArray listBody(const QString& heading, const QStringList& lines, QTextListF
         cursor.createList(list);
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0) cursor.insertBlock();
-            cursor.insertText(lines[i], body);
+            const int bold = boldQuantities ? quantityLength(lines[i]) : 0;
+            if (bold > 0) {
+                QTextCharFormat strong = body;
+                strong.setFontWeight(QFont::Bold);
+                cursor.insertText(lines[i].left(bold), strong);
+            }
+            cursor.insertText(lines[i].mid(bold), body);
         }
     }
     return rtf::write(doc);
@@ -86,8 +95,8 @@ Card cardFromRecipe(const Recipe& recipe, const QByteArray& picture)
     card.created = recipe.created.isValid() ? recipe.created : today;
     card.modified = recipe.modified.isValid() ? recipe.modified : today;
     if (card.modified < card.created) card.modified = card.created;
-    card.ingredients =
-        listBody(QStringLiteral("Ingrédients"), recipe.ingredients, QTextListFormat::ListDisc);
+    card.ingredients = listBody(QStringLiteral("Ingrédients"), recipe.ingredients,
+                                QTextListFormat::ListDisc, true);
     card.preparation =
         listBody(QStringLiteral("Préparation"), recipe.steps, QTextListFormat::ListDecimal);
     card.picture = picture;
@@ -139,7 +148,7 @@ Recipe recipeOfCard(const Card& card)
     QString yield = card.persons;
     if (yield.startsWith(QLatin1String("Pour "), Qt::CaseInsensitive)) yield = yield.mid(5);
     r.yield = yield.trimmed();
-    r.ingredients = bodyLines(card.ingredients);
+    r.ingredients = ingredientLines(bodyLines(card.ingredients));
     r.steps = bodyLines(card.preparation);
     r.created = card.created;
     r.modified = card.modified;

@@ -103,6 +103,18 @@ void TestExchangeCollection::sampleRoundTrip()
         writer.finish();
     }
     QVERIFY(before.size() > 20);
+    // the ingredients as read, for programs that do not read RTF
+    const QJsonArray all = QJsonDocument::fromJson(file).object().value("cocktails").toArray();
+    QJsonObject mojito;
+    for (const QJsonValue& v : all)
+        if (v.toObject().value("nom").toString() == QLatin1String("Mojito")) mojito = v.toObject();
+    const QJsonObject rum = mojito.value("ingredientsLus").toArray().first().toObject();
+    QCOMPARE(rum.value("texte").toString(), QStringLiteral("4 cl de rhum blanc cubain"));
+    QCOMPARE(rum.value("genre").toString(), QStringLiteral("ingredient"));
+    QCOMPARE(rum.value("unite").toString(), QStringLiteral("cl"));
+    QCOMPARE(rum.value("nom").toString(), QStringLiteral("rhum blanc cubain"));
+    QCOMPARE(rum.value("quantite").toObject().value("min").toDouble(), 4.0);
+    QCOMPARE(mojito.value("qualiteTexte").toString().isEmpty(), false);
 
     TempDatabase target;
     const QList<Found> found =

@@ -48,6 +48,8 @@ private slots:
     void pages();
     void bodiesAreLists();
     void datesOfThePage();
+    void quantitiesInBold_data();
+    void quantitiesInBold();
     void damaged_data();
     void damaged();
     void persons_data();
@@ -165,6 +167,36 @@ void TestSchemaOrg::datesOfThePage()
     QCOMPARE(today.card.created, QDate::currentDate());
     QCOMPARE(today.card.quality, 1);
     QCOMPARE(today.card.difficulty, 1);
+}
+
+void TestSchemaOrg::quantitiesInBold_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("bold");
+    QTest::newRow("quantity and unit") << "4 cl de rhum blanc"
+                                       << "4 cl";
+    QTest::newRow("spoons") << "2 cuillères à café de sucre de canne"
+                            << "2 cuillères à café";
+    QTest::newRow("quantity alone") << "8 feuilles de menthe"
+                                    << "8 feuilles";
+    QTest::newRow("no quantity") << "Eau gazeuse"
+                                 << "";
+}
+
+void TestSchemaOrg::quantitiesInBold()
+{
+    QFETCH(QString, line);
+    Recipe r;
+    r.name = QStringLiteral("Essai");
+    r.ingredients = {line};
+    QTextDocument doc;
+    rtf::read(cardFromRecipe(r).ingredients, doc);
+    const QTextBlock item = doc.begin().next();
+    QCOMPARE(item.text(), line);
+    QString bold;
+    for (auto it = item.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().fontWeight() == QFont::Bold) bold += it.fragment().text();
+    QTEST(bold, "bold");
 }
 
 void TestSchemaOrg::damaged_data()
