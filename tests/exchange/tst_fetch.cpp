@@ -119,7 +119,7 @@ void TestFetch::initTestCase()
     server_ = std::make_unique<HttpsServer>();
     QByteArray spritz = fixture("list-with-website.html");
     spritz.replace("images/spritz.png", "/img/spritz.png");
-    server_->routes["/recettes/spritz.html"] = {200, "text/html; charset=utf-8", spritz};
+    server_->routes["/recettes/spritz.html"] = answer(200, "text/html; charset=utf-8", spritz);
     server_->routes["/img/spritz.png"] = answer(200, "image/png", fixture("images/spritz.png"));
     server_->routes["/ancienne-adresse"] = answer(301, "text/plain", "", "/recettes/spritz.html");
     QByteArray negroni = fixture("graph-sections.html");
