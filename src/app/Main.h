@@ -53,6 +53,8 @@ public:
     QAction* Configurerlimpression1;
     QAction* Sauvegardermaintenant1;
     QAction* Restaurerunesauvegarde1;
+    QAction* Importerdesrecettes1;
+    QAction* Exporterlacollection1;
     QAction* Quitter1;
     QAction* GestiondesRecettes1;
     QAction* Visualisation1;
@@ -68,6 +70,8 @@ public:
     void Configurerlimpression1Click();
     void Sauvegardermaintenant1Click();
     void Restaurerunesauvegarde1Click();
+    void Importerdesrecettes1Click();
+    void Exporterlacollection1Click();
     // At the end of a run in which something was stored: a verified backup
     // of a collection that is a local file. A failure is shown, not thrown.
     void backUpAtEndOfRun();

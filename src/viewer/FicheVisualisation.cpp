@@ -6,6 +6,7 @@
 #include "controls/MyPanel.h"
 #include "controls/PageControl.h"
 #include "data/DataModule.h"
+#include "exchangeui/Exporter.h"
 #include "manage/Browsing.h"
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
@@ -98,8 +99,8 @@ TFrmFicheVisualisation::TFrmFicheVisualisation(QWidget* owner) : QDialog(owner)
     MyLabel1 = title(MyPanel1, "MyLabel1", {24, 24, 98, 24}, QStringLiteral("Famille  :"));
     // Created with the window: it places the family list on the family the
     // selection record names (the one shown last in this run).
-    DBLookupComboBox1 = place(new dbctrls::DBLookupComboBox(MyPanel1), "DBLookupComboBox1",
-                              {144, 27, 521, 21});
+    DBLookupComboBox1 =
+        place(new dbctrls::DBLookupComboBox(MyPanel1), "DBLookupComboBox1", {144, 27, 521, 21});
     DBLookupComboBox1->setDataSource(DM->DSMemData);
     DBLookupComboBox1->setDataField(QStringLiteral("IDFamille"));
     DBLookupComboBox1->setListSource(DM->DSFAMILLE);
@@ -185,30 +186,31 @@ TFrmFicheVisualisation::TFrmFicheVisualisation(QWidget* owner) : QDialog(owner)
     BtnModification = button("BtnModification", 128, QStringLiteral("&Modification"),
                              QStringLiteral("Modification de la fiche du cocktail sélectionné"),
                              &W::BtnModificationClick);
-    BtnCopier = button(
-        "BtnCopier", 160, QStringLiteral("&Copîer"),
-        QStringLiteral("Copier le Cocktail sélectionné dans une autre Famille de Cocktails"),
-        &W::BtnCopierClick);
+    BtnCopier =
+        button("BtnCopier", 160, QStringLiteral("&Copîer"),
+               QStringLiteral("Copier le Cocktail sélectionné dans une autre Famille de Cocktails"),
+               &W::BtnCopierClick);
     // Its hint is kept but never shown.
-    BtnDeplacer = button("BtnDeplacer", 192, QStringLiteral("&Déplacer"), QString(),
-                         &W::BtnDeplacerClick);
-    BtnDeplacer->setAccessibleDescription(QStringLiteral(
-        "Déplacer le Cocktail sélectionné dans une autre Famille de Cocktails"));
+    BtnDeplacer =
+        button("BtnDeplacer", 192, QStringLiteral("&Déplacer"), QString(), &W::BtnDeplacerClick);
+    BtnDeplacer->setAccessibleDescription(
+        QStringLiteral("Déplacer le Cocktail sélectionné dans une autre Famille de Cocktails"));
     BtnIllustration = button("BtnIllustration", 248, QStringLiteral("I&llustration"),
                              QStringLiteral("Voir la page Illustration"), &W::BtnIllustrationClick);
     BtnIngredients = button("BtnIngredients", 280, QStringLiteral("I&ngrédients"),
                             QStringLiteral("Voir la page Ingrédients"), &W::BtnIngredientsClick);
     BtnPreparation = button("BtnPreparation", 312, QStringLiteral("&Préparation"),
                             QStringLiteral("Voir la page Préparation"), &W::BtnPreparationClick);
-    BtnImprimer = button("BtnImprimer", 392, QStringLiteral("&Imprimer"),
-                         QStringLiteral("Visulisation et Impression de ce cocktail"),
-                         &W::BtnImprimerClick);
+    BtnImprimer =
+        button("BtnImprimer", 392, QStringLiteral("&Imprimer"),
+               QStringLiteral("Visulisation et Impression de ce cocktail"), &W::BtnImprimerClick);
     BtnFermer = button("BtnFermer", 464, QStringLiteral("&Fermer"),
                        QStringLiteral("Fermer la fenêtre"), &W::BtnFermerClick);
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
             &W::searchRequested);
 
     Actualiser = browsing::followOtherCopies(this);
+    exchangeui::addExportCommands(this);
 
     FormCreate();
 }
