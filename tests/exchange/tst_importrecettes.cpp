@@ -2,6 +2,7 @@
 // it lists, unticked recipes left out, a name already in its family
 // imported as a copy or not at all, the family chosen for recipes whose
 // category names none, French messages for what cannot be read.
+#include "exchangeui/Exporter.h"
 #include "exchangeui/ImportRecettes.h"
 #include "support/FakeUi.h"
 #include "support/TestDataModule.h"
@@ -11,6 +12,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -43,6 +46,8 @@ private slots:
     void duplicate_data();
     void duplicate();
     void familyChosenForUnmatched();
+    void exportFormats_data();
+    void exportFormats();
 };
 
 void TestImportRecettes::listsWhatWasFound()
@@ -149,6 +154,59 @@ void TestImportRecettes::familyChosenForUnmatched()
              (QStringList{"Cocktails à la vodka/Cosmopolitan", "Cocktails à la vodka/Moscow mule",
                           "Mes essais/Mojito cubain"}));
     QCOMPARE(w.report.families, QStringList{"Mes essais"});
+}
+
+void TestImportRecettes::exportFormats_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("oneCocktail");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("family as JSON")
+        << "RbJson" << false << "gin.json" << QByteArray("{\"format\":\"brimvale-recettes\"");
+    QTest::newRow("family as pages")
+        << "RbPages" << false << "pages/index.html" << QByteArray("<!DOCTYPE html>");
+    QTest::newRow("cocktail, RTF of its ingredients")
+        << "RbRtfIngredients" << true << "gimlet.rtf" << QByteArray("{\\rtf1");
+}
+
+void TestImportRecettes::exportFormats()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, oneCocktail);
+    QFETCH(QString, file);
+    FakeUi fake;
+    TestDataModule db;
+    const double gin = db.addFamily(QStringLiteral("Cocktails au gin"));
+    const double gimlet = db.addCocktail(gin, QStringLiteral("Gimlet"));
+    db.addCocktail(gin, QStringLiteral("Gin fizz"));
+    QTemporaryDir dir;
+    const QString target =
+        dir.filePath(file == QLatin1String("pages/index.html") ? QStringLiteral("pages") : file);
+    bool rtfOffered = true;
+    fake.answerDialog([&](QDialog& d) {
+        auto& w = static_cast<TFrmExporter&>(d);
+        rtfOffered = w.RbRtfIngredients->isEnabled() && w.RbRtfPreparation->isEnabled();
+        w.findChild<QRadioButton*>(button)->setChecked(true);
+        QTest::mouseClick(w.BtnExporter, Qt::LeftButton);
+    });
+    fake.answerSaveFile(target);
+    exchange::Selection selection;
+    if (oneCocktail)
+        selection.cocktail = gimlet;
+    else
+        selection.family = gin;
+    exchangeui::exportSelection(nullptr, db.dm().IBDatabase, db.dm().IBTransaction, selection,
+                                QStringLiteral("essai"), QStringLiteral("essai"));
+    QCOMPARE(rtfOffered, oneCocktail);
+    QFile f(dir.filePath(file));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QFETCH(QByteArray, start);
+    const QByteArray bytes = f.readAll();
+    QVERIFY2(bytes.startsWith(start), bytes.left(60).constData());
+    QCOMPARE(fake.messages.last().text,
+             oneCocktail ? QStringLiteral("1 cocktail exporté vers %1.").arg(target)
+                         : QStringLiteral("2 cocktails exportés vers %1.").arg(target));
 }
 
 BRIMVALE_UI_TEST_MAIN(TestImportRecettes)
