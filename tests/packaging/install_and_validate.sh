@@ -8,13 +8,14 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 DESTDIR=$root cmake --install "$build" --prefix /usr > /dev/null
 id=org.brimvale.Brimvale
-for f in usr/bin/brimvale usr/bin/brimvale-mkdb \
+for f in usr/bin/brimvale usr/bin/brimvale-mkdb usr/bin/brimvale-recettes \
          usr/share/brimvale/Brimvale.hlp usr/share/brimvale/note.rtf usr/share/brimvale/Brimvale.ini \
          usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$id.svg \
          usr/share/icons/hicolor/16x16/apps/$id.png usr/share/icons/hicolor/48x48/apps/$id.png \
          usr/share/icons/hicolor/256x256/apps/$id.png \
-         usr/share/man/fr/man1/brimvale.1 usr/share/man/fr/man1/brimvale-mkdb.1; do
+         usr/share/man/fr/man1/brimvale.1 usr/share/man/fr/man1/brimvale-mkdb.1 \
+         usr/share/man/fr/man1/brimvale-recettes.1; do
     if [ ! -s "$root/$f" ]; then
         echo "missing: /$f"
         exit 1
