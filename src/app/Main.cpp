@@ -1,4 +1,6 @@
 #include "app/Main.h"
+#include "exchangeui/Exporter.h"
+#include "exchangeui/ImportRecettes.h"
 
 #include "app/AProposDe.h"
 #include "app/MotDePasse.h"
@@ -164,6 +166,11 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
                                                  &TFrmMain::Sauvegardermaintenant1Click);
     Restaurerunesauvegarde1 = Fichier1->addAction(QStringLiteral("&Restaurer une sauvegarde…"),
                                                   this, &TFrmMain::Restaurerunesauvegarde1Click);
+    Fichier1->addSeparator()->setObjectName(QStringLiteral("N7"));
+    Importerdesrecettes1 = Fichier1->addAction(QStringLiteral("&Importer des recettes…"), this,
+                                               &TFrmMain::Importerdesrecettes1Click);
+    Exporterlacollection1 = Fichier1->addAction(QStringLiteral("E&xporter la collection…"), this,
+                                                &TFrmMain::Exporterlacollection1Click);
     Fichier1->addSeparator()->setObjectName(QStringLiteral("N1"));
     Quitter1 = Fichier1->addAction(QStringLiteral("&Quitter"), this, &TFrmMain::Quitter1Click);
     GestiondesRecettes1 = menuBar()->addAction(QStringLiteral("&Gestion des Cocktails"), this,
@@ -190,6 +197,8 @@ TFrmMain::TFrmMain(const Settings& settings, QWidget* parent)
                                 {Livret1, "Livret1"},
                                 {Sauvegardermaintenant1, "Sauvegardermaintenant1"},
                                 {Restaurerunesauvegarde1, "Restaurerunesauvegarde1"},
+                                {Importerdesrecettes1, "Importerdesrecettes1"},
+                                {Exporterlacollection1, "Exporterlacollection1"},
                                 {Quitter1, "Quitter1"},
                                 {GestiondesRecettes1, "GestiondesRecettes1"},
                                 {Visualisation1, "Visualisation1"},
@@ -551,6 +560,23 @@ void TFrmMain::runAndRefresh(QDialog* window)
     // selector still places the reopened family list on the family shown.
     window->deleteLater();
     RafraichirTables();
+}
+
+void TFrmMain::Importerdesrecettes1Click()
+{
+    // Stored in the open transaction; closing commits it and reads the lists
+    // again, as after the management window.
+    auto* window = new TFrmImportRecettes(this, DM->IBDatabase, DM->IBTransaction, [] {
+        if (DM->beforeChange) DM->beforeChange();
+        DM->somethingStored = true;
+    });
+    runAndRefresh(window);
+}
+
+void TFrmMain::Exporterlacollection1Click()
+{
+    exchangeui::exportSelection(this, DM->IBDatabase, DM->IBTransaction, {},
+                                QStringLiteral("toute la collection"), QStringLiteral("Cocktails"));
 }
 
 void TFrmMain::Apropos1Click()

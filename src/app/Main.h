@@ -60,6 +60,8 @@ public:
     QAction* Livret1;
     QAction* Sauvegardermaintenant1;
     QAction* Restaurerunesauvegarde1;
+    QAction* Importerdesrecettes1;
+    QAction* Exporterlacollection1;
     QAction* Quitter1;
     QAction* GestiondesRecettes1;
     QAction* Visualisation1;
@@ -78,6 +80,8 @@ public:
     void Livret1Click();
     void Sauvegardermaintenant1Click();
     void Restaurerunesauvegarde1Click();
+    void Importerdesrecettes1Click();
+    void Exporterlacollection1Click();
     // At the end of a run in which something was stored: a verified backup
     // of a collection that is a local file. Given `elsewhere`, the mark of
     // pending changes is written and `elsewhere` starts what makes the backup

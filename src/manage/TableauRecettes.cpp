@@ -1,10 +1,11 @@
 #include "manage/TableauRecettes.h"
 
+#include "card/FicheRecettes.h"
 #include "controls/Forms.h"
 #include "controls/MyButton.h"
 #include "controls/MyPanel.h"
 #include "data/DataModule.h"
-#include "card/FicheRecettes.h"
+#include "exchangeui/Exporter.h"
 #include "manage/Browsing.h"
 #include "manage/FicheFamille.h"
 #include "manage/suppFamille.h"
@@ -61,8 +62,8 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FrmTableauRecettes"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    MyPanel1 = forms::setUpWindow(*this, QStringLiteral("Gestion des cocktails"), {778, 496},
-                                  false);
+    MyPanel1 =
+        forms::setUpWindow(*this, QStringLiteral("Gestion des cocktails"), {778, 496}, false);
 
     MyLabel3 = place(new TMyLabel(MyPanel1), "MyLabel3", {22, 19, 211, 24});
     MyLabel3->setFont(ui::ownFont(QStringLiteral("MS Sans Serif"), 19, true, true));
@@ -71,8 +72,8 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
 
     // Created with the window: it places the family list on the family the
     // selection record names (the one shown last in this run).
-    DBLookupComboBox2 = place(new dbctrls::DBLookupComboBox(MyPanel1), "DBLookupComboBox2",
-                              {24, 49, 468, 21});
+    DBLookupComboBox2 =
+        place(new dbctrls::DBLookupComboBox(MyPanel1), "DBLookupComboBox2", {24, 49, 468, 21});
     DBLookupComboBox2->setDataSource(DM->DSMemData);
     DBLookupComboBox2->setDataField(QStringLiteral("IDFamille"));
     DBLookupComboBox2->setListSource(DM->DSFAMILLE);
@@ -81,13 +82,14 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
     DBLookupComboBox2->setDropDownRows(20);
 
     using W = TFrmTableauRecettes;
-    BtnFirstFamille = button<TMyParcours1>(
-        MyPanel1, "BtnFirstFamille", {502, 47, 20, 24}, QStringLiteral("<<"),
-        QStringLiteral("Premier enregistrement de la table des familles"), &W::BtnFirstFamilleClick);
-    BtnPriorFamille = button<TMyParcours1>(
-        MyPanel1, "BtnPriorFamille", {526, 47, 20, 24}, QStringLiteral("<"),
-        QStringLiteral("Enregistrement précédent de la  table des familles"),
-        &W::BtnPriorFamilleClick);
+    BtnFirstFamille =
+        button<TMyParcours1>(MyPanel1, "BtnFirstFamille", {502, 47, 20, 24}, QStringLiteral("<<"),
+                             QStringLiteral("Premier enregistrement de la table des familles"),
+                             &W::BtnFirstFamilleClick);
+    BtnPriorFamille =
+        button<TMyParcours1>(MyPanel1, "BtnPriorFamille", {526, 47, 20, 24}, QStringLiteral("<"),
+                             QStringLiteral("Enregistrement précédent de la  table des familles"),
+                             &W::BtnPriorFamilleClick);
     BtnNextFamille = button<TMyParcours1>(
         MyPanel1, "BtnNextFamille", {549, 47, 20, 24}, QStringLiteral(">"),
         QStringLiteral("Enregistrement suivant de la table des familles"), &W::BtnNextFamilleClick);
@@ -112,21 +114,19 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
     connect(wwDBGrid1, &dbctrls::DBGrid::gridDoubleClicked, this, &W::BtnModifierRecetteClick);
 
     GroupBox2 = groupBox(MyPanel1, "GroupBox2", {648, 8, 113, 105}, QStringLiteral(" Famille "));
-    BtnModiiferTheme = button<TMyButton>(GroupBox2, "BtnModiiferTheme", {18, 18, 80, 26},
-                                         QStringLiteral("&Modifier"),
-                                         QStringLiteral("Modification de la famille affichée"),
-                                         &W::BtnModiiferThemeClick);
-    BtnSupprimerTheme = button<TMyButton>(GroupBox2, "BtnSupprimerTheme", {18, 45, 80, 26},
-                                          QStringLiteral("&Supprimer"),
-                                          QStringLiteral("Suppression de la famille affichée"),
-                                          &W::BtnSupprimerThemeClick);
+    BtnModiiferTheme = button<TMyButton>(
+        GroupBox2, "BtnModiiferTheme", {18, 18, 80, 26}, QStringLiteral("&Modifier"),
+        QStringLiteral("Modification de la famille affichée"), &W::BtnModiiferThemeClick);
+    BtnSupprimerTheme = button<TMyButton>(
+        GroupBox2, "BtnSupprimerTheme", {18, 45, 80, 26}, QStringLiteral("&Supprimer"),
+        QStringLiteral("Suppression de la famille affichée"), &W::BtnSupprimerThemeClick);
     BtnImprimerTheme = button<TMyButton>(
         GroupBox2, "BtnImprimerTheme", {18, 72, 80, 26}, QStringLiteral("&Liste"),
         QStringLiteral("Visulisation et Impression de toutes les familles enregistrées"),
         &W::BtnImprimerThemeClick);
 
-    GroupBox1 = groupBox(MyPanel1, "GroupBox1", {648, 112, 113, 249},
-                         QStringLiteral("  Cocktails  "));
+    GroupBox1 =
+        groupBox(MyPanel1, "GroupBox1", {648, 112, 113, 249}, QStringLiteral("  Cocktails  "));
     GroupBox1->setAutoFillBackground(true);
     {
         QPalette p = GroupBox1->palette();
@@ -137,19 +137,17 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
         GroupBox1, "BtnNouvelleRecette", {18, 25, 80, 24}, QStringLiteral("N&ouvelle"),
         QStringLiteral("Ajout d'un nouveau cocktail dans la famille sélectionnée"),
         &W::BtnNouvelleRecetteClick);
-    BtnModifierRecette = button<TMyButton>(GroupBox1, "BtnModifierRecette", {18, 56, 80, 24},
-                                           QStringLiteral("Mo&difier"),
-                                           QStringLiteral("Modification du cocktail sélectionné"),
-                                           &W::BtnModifierRecetteClick);
-    BtnSupprimerRecette = button<TMyButton>(GroupBox1, "BtnSupprimerRecette", {18, 88, 80, 24},
-                                            QStringLiteral("Su&pprimer"),
-                                            QStringLiteral("Suppression du cocktail sélectionné"),
-                                            &W::BtnSupprimerRecetteClick);
+    BtnModifierRecette = button<TMyButton>(
+        GroupBox1, "BtnModifierRecette", {18, 56, 80, 24}, QStringLiteral("Mo&difier"),
+        QStringLiteral("Modification du cocktail sélectionné"), &W::BtnModifierRecetteClick);
+    BtnSupprimerRecette = button<TMyButton>(
+        GroupBox1, "BtnSupprimerRecette", {18, 88, 80, 24}, QStringLiteral("Su&pprimer"),
+        QStringLiteral("Suppression du cocktail sélectionné"), &W::BtnSupprimerRecetteClick);
     // Its hint is kept but never shown.
     BtnDeplacer = button<TMyButton>(GroupBox1, "BtnDeplacer", {18, 119, 80, 24},
                                     QStringLiteral("&Déplacer"), QString(), &W::BtnDeplacerClick);
-    BtnDeplacer->setAccessibleDescription(QStringLiteral(
-        "Déplacer le Cocktail sélectionné dans une autre Famille de Cocktails"));
+    BtnDeplacer->setAccessibleDescription(
+        QStringLiteral("Déplacer le Cocktail sélectionné dans une autre Famille de Cocktails"));
     BtnCopier = button<TMyButton>(
         GroupBox1, "BtnCopier", {17, 149, 80, 24}, QStringLiteral("&Copîer"),
         QStringLiteral("Copier le Cocktail sélectionné dans une autre Famille de Cocktails"),
@@ -159,10 +157,9 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
         QStringLiteral(
             "Visulisation et Impression de la liste des cocktails pour la famille affichée"),
         &W::BtnImprimerRecetteClick);
-    MyButton1 = button<TMyButton>(GroupBox1, "MyButton1", {18, 213, 80, 25},
-                                  QStringLiteral("&Imprimer"),
-                                  QStringLiteral("Visulisation et Impression du cocktail sélectionné"),
-                                  &W::MyButton1Click);
+    MyButton1 = button<TMyButton>(
+        GroupBox1, "MyButton1", {18, 213, 80, 25}, QStringLiteral("&Imprimer"),
+        QStringLiteral("Visulisation et Impression du cocktail sélectionné"), &W::MyButton1Click);
 
     BtnFermer = button<TMyButton>(MyPanel1, "BtnFermer", {668, 378, 80, 24},
                                   QStringLiteral("&Fermer"), QStringLiteral("Fermer la fenêtre"),
@@ -201,6 +198,7 @@ TFrmTableauRecettes::TFrmTableauRecettes(QWidget* owner) : QDialog(owner)
             &W::searchRequested);
 
     Actualiser = browsing::followOtherCopies(this);
+    exchangeui::addExportCommands(this);
 
     FormCreate();
 }
@@ -269,8 +267,7 @@ void TFrmTableauRecettes::BtnNouveauThemeClick()
 {
     TFrmFicheFamille card(this);
     DM->IBFAMILLE->append(); // its key is drawn now; the cocktail list empties
-    if (ui::exec(card) == QDialog::Accepted)
-        browsing::showCurrentFamily();
+    if (ui::exec(card) == QDialog::Accepted) browsing::showCurrentFamily();
 }
 
 void TFrmTableauRecettes::BtnModiiferThemeClick()
@@ -291,8 +288,7 @@ void TFrmTableauRecettes::BtnSupprimerThemeClick()
         return;
     }
     TFrmSuppFamille dialog(this);
-    if (ui::exec(dialog) == QDialog::Accepted)
-        browsing::showCurrentFamily();
+    if (ui::exec(dialog) == QDialog::Accepted) browsing::showCurrentFamily();
 }
 
 void TFrmTableauRecettes::BtnImprimerThemeClick()

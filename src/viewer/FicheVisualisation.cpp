@@ -7,6 +7,7 @@
 #include "controls/MyPanel.h"
 #include "controls/PageControl.h"
 #include "data/DataModule.h"
+#include "exchangeui/Exporter.h"
 #include "manage/Browsing.h"
 #include "toolkit/dbctrls/DBEdit.h"
 #include "toolkit/dbctrls/DBLookupComboBox.h"
@@ -99,8 +100,8 @@ TFrmFicheVisualisation::TFrmFicheVisualisation(QWidget* owner) : QDialog(owner)
     MyLabel1 = title(MyPanel1, "MyLabel1", {24, 24, 98, 24}, QStringLiteral("Famille  :"));
     // Created with the window: it places the family list on the family the
     // selection record names (the one shown last in this run).
-    DBLookupComboBox1 = place(new dbctrls::DBLookupComboBox(MyPanel1), "DBLookupComboBox1",
-                              {144, 27, 521, 21});
+    DBLookupComboBox1 =
+        place(new dbctrls::DBLookupComboBox(MyPanel1), "DBLookupComboBox1", {144, 27, 521, 21});
     DBLookupComboBox1->setDataSource(DM->DSMemData);
     DBLookupComboBox1->setDataField(QStringLiteral("IDFamille"));
     DBLookupComboBox1->setListSource(DM->DSFAMILLE);
@@ -186,15 +187,15 @@ TFrmFicheVisualisation::TFrmFicheVisualisation(QWidget* owner) : QDialog(owner)
     BtnModification = button("BtnModification", 128, QStringLiteral("&Modification"),
                              QStringLiteral("Modification de la fiche du cocktail sélectionné"),
                              &W::BtnModificationClick);
-    BtnCopier = button(
-        "BtnCopier", 160, QStringLiteral("&Copîer"),
-        QStringLiteral("Copier le Cocktail sélectionné dans une autre Famille de Cocktails"),
-        &W::BtnCopierClick);
+    BtnCopier =
+        button("BtnCopier", 160, QStringLiteral("&Copîer"),
+               QStringLiteral("Copier le Cocktail sélectionné dans une autre Famille de Cocktails"),
+               &W::BtnCopierClick);
     // Its hint is kept but never shown.
-    BtnDeplacer = button("BtnDeplacer", 192, QStringLiteral("&Déplacer"), QString(),
-                         &W::BtnDeplacerClick);
-    BtnDeplacer->setAccessibleDescription(QStringLiteral(
-        "Déplacer le Cocktail sélectionné dans une autre Famille de Cocktails"));
+    BtnDeplacer =
+        button("BtnDeplacer", 192, QStringLiteral("&Déplacer"), QString(), &W::BtnDeplacerClick);
+    BtnDeplacer->setAccessibleDescription(
+        QStringLiteral("Déplacer le Cocktail sélectionné dans une autre Famille de Cocktails"));
     BtnIllustration = button("BtnIllustration", 248, QStringLiteral("I&llustration"),
                              QStringLiteral("Voir la page Illustration"), &W::BtnIllustrationClick);
     BtnIngredients = button("BtnIngredients", 280, QStringLiteral("I&ngrédients"),
@@ -215,6 +216,7 @@ TFrmFicheVisualisation::TFrmFicheVisualisation(QWidget* owner) : QDialog(owner)
             &W::searchRequested);
 
     Actualiser = browsing::followOtherCopies(this);
+    exchangeui::addExportCommands(this);
 
     FormCreate();
 }

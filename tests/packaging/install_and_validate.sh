@@ -8,7 +8,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 DESTDIR=$root cmake --install "$build" --prefix /usr > /dev/null
 id=org.brimvale.Brimvale
-for f in usr/bin/brimvale usr/bin/brimvale-mkdb \
+for f in usr/bin/brimvale usr/bin/brimvale-mkdb usr/bin/brimvale-recettes \
          usr/share/brimvale/Brimvale.hlp usr/share/brimvale/note.rtf usr/share/brimvale/Brimvale.ini \
          usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$id.svg \
@@ -16,6 +16,7 @@ for f in usr/bin/brimvale usr/bin/brimvale-mkdb \
          usr/share/icons/hicolor/256x256/apps/$id.png \
          usr/share/man/fr/man1/brimvale.1.gz usr/share/man/fr/man1/brimvale-mkdb.1.gz \
          usr/share/man/man1/brimvale.1.gz usr/share/man/man1/brimvale-mkdb.1.gz \
+         usr/share/man/fr/man1/brimvale-recettes.1.gz usr/share/man/man1/brimvale-recettes.1.gz \
          usr/share/doc/brimvale/copyright usr/share/doc/brimvale/changelog.Debian.gz; do
     if [ ! -s "$root/$f" ]; then
         echo "missing: /$f"

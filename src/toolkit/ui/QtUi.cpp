@@ -54,7 +54,8 @@ constexpr ButtonText buttonTexts[] = {
     {Button::Ignore, QMessageBox::Ignore, "&Ignorer"},
 };
 
-QString runFileDialog(QWidget* parent, const FileDialogRequest& request, bool save)
+QStringList runFileDialog(QWidget* parent, const FileDialogRequest& request, bool save,
+                          bool several = false)
 {
     QFileDialog dialog(parent, request.title, request.directory);
     // Qt's own dialog on every desktop: its patterns ignore letter case, as
@@ -62,14 +63,16 @@ QString runFileDialog(QWidget* parent, const FileDialogRequest& request, bool sa
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(save      ? QFileDialog::AnyFile
+                       : several ? QFileDialog::ExistingFiles
+                                 : QFileDialog::ExistingFile);
     if (save && !request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = fileDialogFilters(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles();
 }
 
 } // namespace
@@ -104,12 +107,17 @@ Button QtUi::messageBox(QWidget* parent, const QString& title, const QString& te
 
 QString QtUi::openFileName(QWidget* parent, const FileDialogRequest& request)
 {
-    return runFileDialog(parent, request, false);
+    return runFileDialog(parent, request, false).value(0);
+}
+
+QStringList QtUi::openFileNames(QWidget* parent, const FileDialogRequest& request)
+{
+    return runFileDialog(parent, request, false, true);
 }
 
 QString QtUi::saveFileName(QWidget* parent, const FileDialogRequest& request)
 {
-    return runFileDialog(parent, request, true);
+    return runFileDialog(parent, request, true).value(0);
 }
 
 std::optional<FontChoice> QtUi::chooseFont(QWidget* parent, const FontChoice& initial)

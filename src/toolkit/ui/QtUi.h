@@ -12,6 +12,7 @@ public:
     Button messageBox(QWidget* parent, const QString& title, const QString& text, Icon icon,
                       Buttons buttons, Button defaultButton) override;
     QString openFileName(QWidget* parent, const FileDialogRequest& request) override;
+    QStringList openFileNames(QWidget* parent, const FileDialogRequest& request) override;
     QString saveFileName(QWidget* parent, const FileDialogRequest& request) override;
     std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) override;
     bool setUpPrinter(QWidget* parent, QPrinter& printer) override;

@@ -24,6 +24,12 @@ QWidget* boxOwner()
 
 } // namespace
 
+QStringList Ui::openFileNames(QWidget* parent, const FileDialogRequest& request)
+{
+    const QString one = openFileName(parent, request);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
 void Ui::showPreview(QWidget* parent, const PageSource& pages)
 {
     PreviewWindow window(pages, parent);

@@ -9,6 +9,7 @@
 #include <QFlags>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QPrinter;
@@ -64,6 +65,9 @@ public:
     // The chosen path, or an empty text when the user cancels.
     virtual QString openFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+    // Several existing files; none when the user cancels. By default the
+    // one file openFileName gives.
+    virtual QStringList openFileNames(QWidget* parent, const FileDialogRequest& request);
     // The chosen font, or nothing when the user cancels.
     virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& initial) = 0;
     // Lets the user choose a printer and its page settings; true when
