@@ -1,6 +1,7 @@
 #include "app/Backups.h"
 
 #include "toolkit/db/Attachment.h"
+#include "toolkit/db/Client.h"
 #include "toolkit/db/Error.h"
 #include "toolkit/db/Messages.h"
 #include "toolkit/db/Statement.h"
@@ -320,8 +321,11 @@ qint64 startEndOfRunBackup(const QString& collection, const QString& program,
     for (const QString& a : arguments)
         args.push_back(a.toLocal8Bit());
     std::vector<QByteArray> env;
+    // The backup process takes the collection's lock folder as its own
+    // user of it, not the name of this one's, which is gone with it.
+    const bool ownLockFolder = db::lockFolderChosenHere();
     for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
+        if (!ownLockFolder || std::strncmp(*e, "FIREBIRD_LOCK=", 14) != 0) env.emplace_back(*e);
     for (const QString& e : environment)
         env.push_back(e.toLocal8Bit());
     std::vector<char*> argv, envp;

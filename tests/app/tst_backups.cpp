@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(big_.counts, (Counts{1, 2000}));
         // the rows done, against the collection's numbers
         const QLocale french(QLocale::French, QLocale::France);
-        for (const QString& phase : {"Sauvegarde", "Vérification"})
+        for (const char* phase : {"Sauvegarde", "Vérification"})
             QVERIFY2(
                 steps.contains(
                     QStringLiteral("%1 : %2 cocktails sur %2").arg(phase, french.toString(2000))),

@@ -359,6 +359,11 @@ void Client::prepareLockFolder(const QString& databasePath)
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
 }
 
+bool lockFolderChosenHere()
+{
+    return !lockFolderFromEnvironment && qEnvironmentVariableIsSet("FIREBIRD_LOCK");
+}
+
 void Client::releaseLockFolder()
 {
     if (lockUsers_ < 0) return;

@@ -57,6 +57,13 @@ void makeLockFolder(const QString& lockFolder);
 // collection then reports why.
 void provideRuntimeFolder();
 
+// Whether FIREBIRD_LOCK names a lock folder this process chose for its
+// collection, rather than one its own environment gave it. A process it
+// starts on another collection, or after it ends, must choose its own: the
+// folder goes with its last user, and an engine that finds it gone makes it
+// again as the engine's server user's, where no later run may use it.
+bool lockFolderChosenHere();
+
 class Client {
 public:
     // Opens the library once. Throws db::Error with the loader's own message
