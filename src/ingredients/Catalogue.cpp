@@ -15,11 +15,6 @@ namespace ingredients {
 
 namespace {
 
-// A journal row may be committed after one with a higher number (its writer
-// drew the number first): each refresh looks this far back again, and skips
-// what it has already read.
-constexpr qint64 kLateCommits = 200;
-
 // Above this many changes, RECETTES is read in one pass instead of one
 // cocktail at a time.
 constexpr size_t kScan = 500;
@@ -114,35 +109,13 @@ void Catalogue::refresh()
     db::Transaction t;
     t.start(attachment_);
     readFamilies(t);
-    qint64 top = 0;
-    {
-        db::Statement g(attachment_, QStringLiteral("select GEN_ID(GEN_RECHERCHE_JOURNAL, 0) "
-                                                    "from RDB$DATABASE"));
-        g.execute(t);
-        if (g.fetch()) top = g.value(0).toInt();
-        g.close();
-    }
+    const qint64 top = search::journalTop(attachment_, t);
     if (!loaded_) loadStored(t);
-    std::vector<Change> changes;
-    {
-        db::Statement j(attachment_,
-                        QStringLiteral("select IDRECETTE, NUMERO from RECHERCHE_JOURNAL "
-                                       "where NUMERO > :SEEN and NUMERO <= :TOP"));
-        j.setParam(QStringLiteral("SEEN"), qint64(std::max<qint64>(0, seen_ - kLateCommits)));
-        j.setParam(QStringLiteral("TOP"), top);
-        j.execute(t);
-        std::unordered_map<qint64, size_t> at;
-        while (j.fetch()) {
-            const Change c{j.value(0).toDouble(), j.value(1).toInt()};
-            const auto done = applied_.find(key(c.id));
-            if (done != applied_.end() && done->second >= c.number) continue;
-            const auto [it, added] = at.try_emplace(key(c.id), changes.size());
-            if (added)
-                changes.push_back(c);
-            else
-                changes[it->second].number = std::max(changes[it->second].number, c.number);
-        }
-    }
+    const std::vector<Change> changes =
+        search::journalChanges(attachment_, t, seen_, top, [this](double id) -> qint64 {
+            const auto held = applied_.find(key(id));
+            return held == applied_.end() ? -1 : held->second;
+        });
     if (changes.size() > kScan) {
         applyMany(t, changes);
     } else {

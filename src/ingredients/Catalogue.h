@@ -12,6 +12,7 @@
 #pragma once
 
 #include "ingredients/Reader.h"
+#include "search/IndexSchema.h"
 
 #include <memory>
 #include <QHash>
@@ -80,10 +81,7 @@ public:
     QString familyName(double family) const;
 
 private:
-    struct Change {
-        double id;
-        qint64 number;
-    };
+    using Change = search::JournalChange;
     void reset();
     void readFamilies(db::Transaction& t);
     void loadStored(db::Transaction& t);

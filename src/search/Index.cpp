@@ -22,11 +22,6 @@ namespace search {
 
 namespace {
 
-// A journal row may be committed after one with a higher number (its writer
-// drew the number first): each refresh looks this far back again, and skips
-// what it has already applied.
-constexpr qint64 kLateCommits = 200;
-
 // Above this many changes, the collection is read in one pass instead of one
 // cocktail at a time.
 constexpr size_t kScan = 500;
@@ -388,11 +383,7 @@ private:
             if (!stop_) {
                 db::Transaction t;
                 t.start(a);
-                db::Statement g(a, QStringLiteral("select GEN_ID(GEN_RECHERCHE_JOURNAL, 0) "
-                                                  "from RDB$DATABASE"));
-                g.execute(t);
-                if (g.fetch()) top_ = g.value(0).toInt();
-                g.close();
+                top_ = journalTop(a, t);
                 const bool whole = readStored(
                     a, t, 0,
                     [this](Batch&& b) {
@@ -605,14 +596,7 @@ void Index::refresh(const Progress& progress)
     db::Transaction t;
     t.start(attachment_);
     readLookups(t);
-    qint64 top = 0;
-    {
-        db::Statement g(attachment_, QStringLiteral("select GEN_ID(GEN_RECHERCHE_JOURNAL, 0) "
-                                                    "from RDB$DATABASE"));
-        g.execute(t);
-        if (g.fetch()) top = g.value(0).toInt();
-        g.close();
-    }
+    qint64 top = journalTop(attachment_, t);
     struct Release {
         Index* index;
         ~Release()
@@ -638,28 +622,11 @@ void Index::refresh(const Progress& progress)
     } else {
         top = std::max(top, seen_);
     }
-    std::vector<Change> changes;
-    {
-        // A range of the primary key: the engine walks its index from where
-        // the last refresh stopped, and the rows are grouped here.
-        db::Statement j(attachment_,
-                        QStringLiteral("select IDRECETTE, NUMERO from RECHERCHE_JOURNAL "
-                                       "where NUMERO > :SEEN and NUMERO <= :TOP"));
-        j.setParam(QStringLiteral("SEEN"), qint64(std::max<qint64>(0, seen_ - kLateCommits)));
-        j.setParam(QStringLiteral("TOP"), top);
-        j.execute(t);
-        std::unordered_map<qint64, size_t> at;
-        while (j.fetch()) {
-            const Change c{j.value(0).toDouble(), j.value(1).toInt()};
-            const auto done = where_.find(key(c.id));
-            if (done != where_.end() && done->second.number >= c.number) continue;
-            const auto [it, added] = at.try_emplace(key(c.id), changes.size());
-            if (added)
-                changes.push_back(c);
-            else
-                changes[it->second].number = std::max(changes[it->second].number, c.number);
-        }
-    }
+    const std::vector<Change> changes =
+        journalChanges(attachment_, t, seen_, top, [this](double id) -> qint64 {
+            const auto held = where_.find(key(id));
+            return held == where_.end() ? -1 : held->second.number;
+        });
     apply(t, changes, progress);
     t.commit();
     seen_ = top;

@@ -20,6 +20,8 @@
 // thread has read so far, and the journal once it has read everything.
 #pragma once
 
+#include "search/IndexSchema.h"
+
 #include <atomic>
 #include <functional>
 #include <map>
@@ -137,10 +139,7 @@ private:
         QString name;
         std::vector<std::string> words;
     };
-    struct Change {
-        double id;
-        qint64 number;
-    };
+    using Change = search::JournalChange;
     // Each cocktail met: its slot (-1 once deleted) and the journal number
     // of the text held.
     struct Where {

@@ -4,6 +4,9 @@
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 namespace search {
 
 QStringList schemaStatements()
@@ -76,6 +79,48 @@ void createSchema(db::Attachment& attachment)
                                       "from RECETTES"));
     note.execute(t);
     t.commit();
+}
+
+namespace {
+
+// How far back each look at the journal goes again for rows committed late.
+constexpr qint64 kLateCommits = 200;
+
+} // namespace
+
+qint64 journalTop(db::Attachment& attachment, db::Transaction& t)
+{
+    db::Statement g(attachment,
+                    QStringLiteral("select GEN_ID(GEN_RECHERCHE_JOURNAL, 0) from RDB$DATABASE"));
+    g.execute(t);
+    const qint64 top = g.fetch() ? g.value(0).toInt() : 0;
+    g.close();
+    return top;
+}
+
+std::vector<JournalChange> journalChanges(db::Attachment& attachment, db::Transaction& t,
+                                          qint64 seen, qint64 top,
+                                          const std::function<qint64(double id)>& held)
+{
+    std::vector<JournalChange> changes;
+    // A range of the primary key: the engine walks its index from where the
+    // last look stopped, and the rows are grouped here.
+    db::Statement j(attachment, QStringLiteral("select IDRECETTE, NUMERO from RECHERCHE_JOURNAL "
+                                               "where NUMERO > :SEEN and NUMERO <= :TOP"));
+    j.setParam(QStringLiteral("SEEN"), qint64(std::max<qint64>(0, seen - kLateCommits)));
+    j.setParam(QStringLiteral("TOP"), top);
+    j.execute(t);
+    std::unordered_map<qint64, size_t> at;
+    while (j.fetch()) {
+        const JournalChange c{j.value(0).toDouble(), j.value(1).toInt()};
+        if (held(c.id) >= c.number) continue;
+        const auto [it, added] = at.try_emplace(qint64(c.id), changes.size());
+        if (added)
+            changes.push_back(c);
+        else
+            changes[it->second].number = std::max(changes[it->second].number, c.number);
+    }
+    return changes;
 }
 
 } // namespace search
