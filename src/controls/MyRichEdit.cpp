@@ -128,10 +128,10 @@ void TMyRichEdit::DataChange()
         // announced again with the value the editor already shows: keep the
         // text, its caret and its selection.
         if (!savedValue_.isEmpty() && savedValue_ == field->asBytes()) return;
-        // The same bytes again, and the editor untouched since it read them
+        // The same value again, and the editor untouched since it read it
         // (the row put into edit by whoever opened the card, an edit
         // cancelled with nothing changed): there is nothing to read.
-        if (bodyLoaded_ && edits_ == loadedEdits_ && loadedValue_ == field->asBytes()) {
+        if (bodyLoaded_ && edits_ == loadedEdits_ && loadedValue_ == field->value()) {
             myDataChange();
             updateEditorReadOnly();
             return;
@@ -154,13 +154,14 @@ void TMyRichEdit::LoadBody()
     ds::Field* field = link_->field();
     if (bodyLoaded_ || !field || !field->isBlob()) return;
     try {
-        const QByteArray bytes = field->asBytes();
+        const db::Value value = field->value();
+        const QByteArray bytes = value.toBytes();
         if (undoableLoad_)
             reloadFromBytes(bytes);
         else
             loadFromBytes(bytes);
         bodyLoaded_ = true;
-        loadedValue_ = bytes;
+        loadedValue_ = value;
         loadedEdits_ = edits_;
     } catch (const dbctrls::StreamError& e) {
         setContentText(QStringLiteral("(%1)").arg(QString::fromUtf8(e.what())));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "toolkit/dataset/FieldDataLink.h"
+#include "toolkit/db/Value.h"
 #include "toolkit/dbctrls/RichEdit.h"
 
 #include <functional>
@@ -76,7 +77,7 @@ private:
     bool bodyLoaded_ = false;   // the editor holds the column's current content
     QByteArray savedValue_;     // the column's stored bytes while StartEditing asks for edit
     bool undoableLoad_ = false; // Escape's reload: one step the user can undo
-    QByteArray loadedValue_;    // the bytes LoadBody last read into the editor
+    db::Value loadedValue_;     // the column's value LoadBody last read into the editor
     quint64 edits_ = 0;         // changes of the document so far
     quint64 loadedEdits_ = 0;   // edits_ just after that reading
 };

@@ -1486,15 +1486,21 @@ void Reader::endDocument()
 void Reader::applyParagraph()
 {
     const ParaState& para = state().para;
-    QTextBlockFormat format;
-    static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
-                                               Qt::AlignJustify};
-    format.setAlignment(kAlign[para.align]);
     const int style = listStyleOf(para);
-    setIndents(format, style != 0, Indents{para.left, para.first, para.right});
-    if (para.before > 0) format.setTopMargin(twipsToPixels(para.before));
-    if (para.after > 0) format.setBottomMargin(twipsToPixels(para.after));
-    cursor_.setBlockFormat(format);
+    if (!blockValid_ || !(blockState_ == para) || blockListed_ != (style != 0)) {
+        QTextBlockFormat format;
+        static constexpr Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
+                                                   Qt::AlignJustify};
+        format.setAlignment(kAlign[para.align]);
+        setIndents(format, style != 0, Indents{para.left, para.first, para.right});
+        if (para.before > 0) format.setTopMargin(twipsToPixels(para.before));
+        if (para.after > 0) format.setBottomMargin(twipsToPixels(para.after));
+        blockState_ = para;
+        blockListed_ = style != 0;
+        blockFormat_ = format;
+        blockValid_ = true;
+    }
+    cursor_.setBlockFormat(blockFormat_);
     cursor_.setBlockCharFormat(charFormat(state().chars));
 
     if (style == 0) {
@@ -1585,7 +1591,15 @@ QString Reader::fontName(const Font& font) const
 
 QTextCharFormat Reader::charFormat(const CharState& chars)
 {
-    if (formatValid_ && chars == formatState_) return format_;
+    if (!formatValid_) {
+        formats_.clear();
+        formatValid_ = true;
+    }
+    for (const auto& [state, format] : formats_)
+        if (state == chars) return format;
+    // A document of many formats keeps the cache small: it starts again.
+    constexpr size_t kMaxFormats = 64;
+    if (formats_.size() >= kMaxFormats) formats_.clear();
     QTextCharFormat f;
     // Text that names no font is in the document's default one (\deff),
     // when its font table has it.
@@ -1614,9 +1628,7 @@ QTextCharFormat Reader::charFormat(const CharState& chars)
     if (chars.background > 0 && size_t(chars.background) < colors_.size() &&
         colors_[size_t(chars.background)].isValid())
         f.setBackground(colors_[size_t(chars.background)]);
-    formatState_ = chars;
-    format_ = f;
-    formatValid_ = true;
+    formats_.emplace_back(chars, f);
     return f;
 }
 

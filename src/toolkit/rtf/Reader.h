@@ -56,6 +56,7 @@ private:
         int pnGroup = 0;      // which {\*\pn} group set it: each one starts a list,
         int pnStart = 1;      // unless its first number goes on from the list before
         bool inTable = false; // \intbl: the paragraph is in a table's cell
+        bool operator==(const ParaState&) const = default;
     };
 
     struct State {
@@ -188,9 +189,17 @@ private:
     QByteArray bytes_;
     int bytesCodePage_ = 1252;
     CharState runState_;
-    CharState formatState_;
-    QTextCharFormat format_;
+    // The formats made so far, by attributes: a document goes back and forth
+    // between a few of them, and the same format object each time spares
+    // building it again and the document hashing it again. Emptied when the
+    // font or colour table changes.
+    std::vector<std::pair<CharState, QTextCharFormat>> formats_;
     bool formatValid_ = false;
+    // The paragraph format last made, with the attributes it was made of.
+    ParaState blockState_;
+    bool blockListed_ = false;
+    QTextBlockFormat blockFormat_;
+    bool blockValid_ = false;
 
     bool paragraphPending_ = false; // \par seen; the next text opens a paragraph
     // The table being read: the paragraphs marked \intbl go into its cells.
