@@ -75,7 +75,8 @@ void prepareLayout(QTextDocument& document, double width)
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     if (layout->paintDevice() != measuringDevice()) layout->setPaintDevice(measuringDevice());
     if (document.documentMargin() != 0) document.setDocumentMargin(0);
-    if (document.textWidth() != mmToDots(width)) document.setTextWidth(mmToDots(width));
+    if (document.textWidth() != mmToDots(width) || document.pageSize().isNull())
+        document.setTextWidth(mmToDots(width));
 }
 
 // The marker of a list item laid out at `topLeft` (dots), placed as Qt's
@@ -177,7 +178,15 @@ RichTextLayout::RichTextLayout(std::unique_ptr<QTextDocument> document, double w
     // one layout that counts, last.
     prepareParagraphs(*document_);
     if (document_->documentMargin() != 0) document_->setDocumentMargin(0);
+    // A document without a page size is not laid out: the layout that the
+    // image handler needs is made without laying the text out at the
+    // screen's resolution and no width first.
+    document_->setPageSize(QSizeF(0, 0));
     rtf::installImageHandler(*document_);
+    // The lines keep the glyphs shaped for the layout: painting a page then
+    // draws them without shaping the text a second time.
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     prepareLayout(*document_, width);
     QAbstractTextDocumentLayout* layout = document_->documentLayout();
     height_ = dotsToMm(document_->size().height());

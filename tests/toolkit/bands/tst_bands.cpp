@@ -21,6 +21,7 @@
 #include "toolkit/ui/Fonts.h"
 
 #include <cmath>
+#include <functional>
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -241,6 +242,8 @@ private slots:
     void longRichTextContinuesOnNextPages_data();
     void longRichTextContinuesOnNextPages();
     void richTextReadsRtfOrPlainText();
+    void richTextLaidOutAsQtLaysItOut_data();
+    void richTextLaidOutAsQtLaysItOut();
     void listMarkersPrintWhereTheEditorShowsThem_data();
     void listMarkersPrintWhereTheEditorShowsThem();
     void listMarkersFollowTheirItemsAcrossPages();
@@ -452,6 +455,72 @@ void TestBands::longRichTextContinuesOnNextPages()
     QVERIFY(end);
     QVERIFY(end->rect.top() >=
             last.find<RichTextItem>(QStringLiteral("Body"))->rect.bottom() - kEps);
+}
+
+// A rich text laid out for the pages has the height, lines and pixels that
+// Qt's own layout of the same document gives at the same width on the
+// measuring grid, painted once or twice, whatever the width (none too).
+void TestBands::richTextLaidOutAsQtLaysItOut_data()
+{
+    QTest::addColumn<double>("width"); // millimetres
+    QTest::newRow("no width") << 0.0;
+    QTest::newRow("narrow") << 30.0;
+    QTest::newRow("wide") << 120.0;
+}
+
+void TestBands::richTextLaidOutAsQtLaysItOut()
+{
+    QFETCH(double, width);
+    const auto fill = [](QTextDocument& document) {
+        document.setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+        QTextCursor cursor(&document);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        for (int i = 1; i <= 12; ++i) {
+            if (i > 1) cursor.insertBlock();
+            cursor.insertText(QStringLiteral("%1. ").arg(i), bold);
+            cursor.insertText(QStringLiteral("Mélanger le sirop, le jus de citron vert et le "
+                                             "rhum ambré dans un shaker"),
+                              QTextCharFormat());
+        }
+    };
+    auto document = RichTextLayout::newDocument();
+    fill(*document);
+    const RichTextLayout layout(std::move(document), width);
+
+    QTextDocument reference;
+    reference.setUndoRedoEnabled(false);
+    fill(reference);
+    reference.setDocumentMargin(0);
+    reference.documentLayout()->setPaintDevice(measuringDevice());
+    reference.setTextWidth(mmToDots(width));
+    const double height = dotsToMm(reference.size().height());
+    QVERIFY(height > 0);
+    QCOMPARE(layout.height(), height);
+    QStringList lines;
+    for (QTextBlock b = reference.begin(); b.isValid(); b = b.next())
+        for (int i = 0; i < b.layout()->lineCount(); ++i)
+            lines << b.text().mid(b.layout()->lineAt(i).textStart(),
+                                  b.layout()->lineAt(i).textLength());
+    QCOMPARE(layout.text(0, height), lines.join(u'\n'));
+    if (width == 0) return; // painted clipped to its width: nothing shows
+
+    const QSize size(int(mmToDots(width)) / 4 + 40, int(mmToDots(height)) / 4 + 40);
+    const auto paint = [&](const std::function<void(QPainter&)>& draw) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.25, 0.25);
+        draw(painter);
+        return image;
+    };
+    const QImage expected = paint([&](QPainter& painter) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        reference.documentLayout()->draw(&painter, context);
+    });
+    for (int time = 0; time < 2; ++time)
+        QCOMPARE(paint([&](QPainter& painter) { layout.paint(painter, 0, height); }), expected);
 }
 
 void TestBands::richTextReadsRtfOrPlainText()

@@ -197,6 +197,9 @@ private slots:
     void unsetAttributesFollowTheDocumentDefault();
     void readsBackgroundColours_data();
     void readsBackgroundColours();
+    void formatsComeBackAlike_data();
+    void formatsComeBackAlike();
+    void paragraphFormatsComeBackAlike();
     void readsNumberedLists_data();
     void readsNumberedLists();
     void writesNumberedListsAsOneList();
@@ -443,6 +446,83 @@ void TestRtf::readsBackgroundColours()
     QCOMPARE(doc.toPlainText(), QString("abc"));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(backgroundAt(doc, 0, i), expected[i]);
+}
+
+// Runs whose attributes come back, many times over and among more formats
+// than a document usually has: each run keeps its own, also once the colour
+// table has changed after text in the same attributes.
+void TestRtf::formatsComeBackAlike_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QList<double>>("sizes");   // points, one per character
+    QTest::addColumn<QList<QColor>>("colours"); // one per character; invalid: none
+    QByteArray many;
+    QList<double> sizes;
+    QList<QColor> none;
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < 150; ++k) {
+            many += "\\fs" + QByteArray::number(2 * (8 + k)) + " x";
+            sizes << 8 + k;
+            none << QColor();
+        }
+    QTest::newRow("three rounds of 150 sizes") << many << sizes << none;
+    const QColor red(255, 0, 0);
+    QTest::newRow("colour table after the text")
+        << QByteArray(
+               "\\fs20\\cf1 a\\fs22\\cf0 x{\\colortbl;\\red255\\green0\\blue0;}\\fs20\\cf1 b")
+        << QList<double>{10, 11, 10} << QList<QColor>{QColor(), QColor(), red};
+    QTest::newRow("back and forth")
+        << QByteArray("\\fs20 a\\fs40 b\\fs20 c\\fs40 d\\fs20 e")
+        << QList<double>{10, 20, 10, 20, 10}
+        << QList<QColor>{QColor(), QColor(), QColor(), QColor(), QColor()};
+}
+
+void TestRtf::formatsComeBackAlike()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QList<double>, sizes);
+    QFETCH(QList<QColor>, colours);
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + body + "}", doc);
+    QCOMPARE(doc.toPlainText().size(), sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QTextCharFormat f = charAt(doc, 0, i);
+        QCOMPARE(f.fontPointSize(), sizes[i]);
+        QCOMPARE(f.fontFamilies().toStringList(), QStringList{"Arial"});
+        const QBrush b = f.foreground();
+        QCOMPARE(b.style() == Qt::NoBrush ? QColor() : b.color(), colours[i]);
+    }
+}
+
+// Paragraphs whose attributes alternate, in and out of a list: each keeps
+// its own alignment, indent and list.
+void TestRtf::paragraphFormatsComeBackAlike()
+{
+    QTextDocument doc;
+    rtf::read("{\\rtf1\\ansi\\pard\\qc a\\par\\pard\\qr\\li400 b\\par\\pard\\qc c\\par"
+              "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}\\fi-200\\li200 d\\par"
+              "\\pard\\qc e\\par\\pard\\qc\\sb100 f\\par\\pard\\qc g}",
+              doc);
+    const struct {
+        Qt::Alignment align;
+        int left; // twips
+        bool listed;
+        double top; // pixels
+    } expected[] = {
+        {Qt::AlignHCenter, 0, false, 0}, {Qt::AlignRight, 400, false, 0},
+        {Qt::AlignHCenter, 0, false, 0}, {Qt::AlignHCenter, 200, true, 0},
+        {Qt::AlignHCenter, 0, false, 0}, {Qt::AlignHCenter, 0, false, rtf::twipsToPixels(100)},
+        {Qt::AlignHCenter, 0, false, 0},
+    };
+    QCOMPARE(doc.blockCount(), int(std::size(expected)));
+    QTextBlock b = doc.begin();
+    for (const auto& e : expected) {
+        QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, e.align);
+        QCOMPARE(indentsOf(b).left, e.left);
+        QCOMPARE(b.textList() != nullptr, e.listed);
+        QCOMPARE(b.blockFormat().topMargin(), e.top);
+        b = b.next();
+    }
 }
 
 void TestRtf::readsNumberedLists_data()
