@@ -1180,6 +1180,76 @@ private slots:
         }
     }
 
+    // The preparation is read when its page is first shown. Before that, Ok
+    // and printing keep the stored one; on its page it reads as stored,
+    // takes the card's format for what is typed first, and its edits are
+    // written by Ok and thrown away by Annuler.
+    void preparationReadWhenItsPageIsShown_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ok, page never shown") << QStringLiteral("ok");
+        QTest::newRow("printed, page never shown") << QStringLiteral("print");
+        QTest::newRow("typed on its page, Ok") << QStringLiteral("typed ok");
+        QTest::newRow("typed on its page, Annuler") << QStringLiteral("typed annuler");
+    }
+    void preparationReadWhenItsPageIsShown()
+    {
+        QFETCH(QString, way);
+        const QString stored = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0"
+                                              "\\fs20 Piler la menthe\\par Ajouter le rhum\\par}");
+        t->exec(QStringLiteral("update RECETTES set PREPARATION = :P where IDRECETTE = :K"),
+                {{QStringLiteral("P"), stored}, {QStringLiteral("K"), mojito}});
+        t->reopen();
+        auto w = open(Opening::Edit);
+        TMyRichEdit* preparation = w->EditPreparation;
+        QVERIFY(preparation->loadPending());
+        QVERIFY(preparation->document()->isEmpty());
+        w->EditIngredients->setFocus();
+        w->EditIngredients->setSelection(0, 0);
+        typeText(w->EditIngredients, QStringLiteral("Glace "));
+
+        if (way == QStringLiteral("print")) {
+            click(w->MyButton1);
+            QCOMPARE(fake->previews.size(), size_t(1));
+            const auto* document = dynamic_cast<const bands::Document*>(fake->previews[0].get());
+            QVERIFY(document);
+            const auto* printed =
+                document->page(0).find<bands::RichTextItem>(QStringLiteral("QRDBRichText1"));
+            QVERIFY(printed);
+            QCOMPARE(printed->text(), QStringLiteral("Piler la menthe\nAjouter le rhum"));
+            QVERIFY(preparation->loadPending());
+            QCOMPARE(column("PREPARATION").asString(), stored);
+            return;
+        }
+        if (way.startsWith(QStringLiteral("typed"))) {
+            click(w->BtnPreparation);
+            QVERIFY(!preparation->loadPending());
+            QCOMPARE(preparation->toPlainText(),
+                     QStringLiteral("Piler la menthe\nAjouter le rhum"));
+            const QTextCharFormat typed = preparation->currentCharFormat();
+            QCOMPARE(typed.fontWeight(), int(QFont::Bold));
+            QCOMPARE(typed.foreground().color(), QColor(0, 0, 128));
+            typeText(preparation, QStringLiteral("Frapper. "));
+            QCOMPARE(preparation->toPlainText().left(24),
+                     QStringLiteral("Frapper. Piler la menthe"));
+        }
+        const bool kept = way.endsWith(QStringLiteral("ok"));
+        click(kept ? w->BtnOk : w->Btnannuler);
+        QCOMPARE(w->result(), int(kept ? QDialog::Accepted : QDialog::Rejected));
+        w.reset();
+        QCOMPARE(recettes().state(), ds::State::Browse);
+        QCOMPARE(column("INGREDIENTS").asString().contains(QStringLiteral("Glace Rhum blanc")),
+                 kept);
+        if (way == QStringLiteral("typed ok")) {
+            // In the card's format, as typed: the words apart in the RTF.
+            const QString written = column("PREPARATION").asString();
+            QVERIFY(written.contains(QStringLiteral(" Frapper. ")));
+            QVERIFY(written.contains(QStringLiteral("MS Sans Serif")));
+            QVERIFY(written.contains(QStringLiteral("Piler la menthe")));
+        } else
+            QCOMPARE(column("PREPARATION").asString(), stored);
+    }
+
     void printShowsTheEditsAndGivesTheFocusBack()
     {
         auto w = open(Opening::Edit);
