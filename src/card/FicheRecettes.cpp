@@ -355,9 +355,6 @@ void TFrmFicheRecettes::buildRichTextPages()
     wire(ingredientsSet_);
     wire(preparationSet_);
     EditIngredients->setDataField(QStringLiteral("INGREDIENTS"));
-    // The card opens on the Ingredients page: the preparation, which may be
-    // long, is read when its page is first shown.
-    EditPreparation->setLoadWhenShown(true);
     EditPreparation->setDataField(QStringLiteral("PREPARATION"));
 }
 

@@ -137,10 +137,7 @@ void TMyRichEdit::DataChange()
             return;
         }
         bodyLoaded_ = false;
-        if (loadWhenShown_ && !isVisible())
-            deferLoad();
-        else
-            LoadBody();
+        LoadBody();
         myDataChange();
     } else {
         setContentText(QStringLiteral("(%1)").arg(field->displayName()));
@@ -152,42 +149,10 @@ void TMyRichEdit::DataChange()
     viewport()->update();
 }
 
-// The editor goes empty until it is shown: what it held belongs to another
-// row, or to the row as it was.
-void TMyRichEdit::deferLoad()
-{
-    if (!loadPending_) {
-        if (!document()->isEmpty()) setContentText(QString());
-        emptyFormat_ = currentCharFormat();
-        loadPending_ = true;
-    }
-    bodyLoaded_ = false;
-}
-
-void TMyRichEdit::showEvent(QShowEvent* event)
-{
-    RichEdit::showEvent(event);
-    if (!loadPending_) return;
-    LoadBody();
-    myDataChange();
-    update();
-    viewport()->update();
-}
-
 void TMyRichEdit::LoadBody()
 {
     ds::Field* field = link_->field();
     if (bodyLoaded_ || !field || !field->isBlob()) return;
-    // What was set for the text typed next while the data waited goes on
-    // to the text read.
-    QTextCharFormat typed;
-    if (loadPending_) {
-        const QTextCharFormat now = currentCharFormat();
-        const auto properties = now.properties();
-        for (auto p = properties.cbegin(); p != properties.cend(); ++p)
-            if (emptyFormat_.property(p.key()) != p.value()) typed.setProperty(p.key(), p.value());
-        loadPending_ = false;
-    }
     try {
         const db::Value value = field->value();
         const QByteArray bytes = value.toBytes();
@@ -198,7 +163,6 @@ void TMyRichEdit::LoadBody()
         bodyLoaded_ = true;
         loadedValue_ = value;
         loadedEdits_ = edits_;
-        if (!typed.properties().isEmpty()) mergeCurrentCharFormat(typed);
     } catch (const dbctrls::StreamError& e) {
         setContentText(QStringLiteral("(%1)").arg(QString::fromUtf8(e.what())));
         bodyLoaded_ = false;
@@ -231,14 +195,8 @@ void TMyRichEdit::StartEditing()
 
 void TMyRichEdit::change()
 {
-    // Content put in while the column's data waited replaces it, as it
-    // would replace the data read.
-    if (bodyLoaded_ || loadPending_) link_->modified();
+    if (bodyLoaded_) link_->modified();
     bodyLoaded_ = true;
-    if (loadPending_) {
-        loadPending_ = false;
-        updateEditorReadOnly();
-    }
     RichEdit::change();
 }
 

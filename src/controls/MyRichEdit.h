@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <QByteArray>
-#include <QTextCharFormat>
 
 namespace ds {
 class DataSource;
@@ -47,13 +46,6 @@ public:
     // Loads the bound blob column into the editor if it is not loaded yet.
     virtual void LoadBody();
 
-    // When set, a blob column is read when the editor is shown: while the
-    // editor is hidden (on a page not shown yet) its new data stays unread,
-    // and the editor empty, until it is shown or LoadBody is called. The
-    // format of the text typed next, set meanwhile, is kept.
-    void setLoadWhenShown(bool on) { loadWhenShown_ = on; }
-    bool loadPending() const { return loadPending_; }
-
     // The control's field link, for whoever asks a control for its link.
     ds::FieldDataLink* DataLink() const { return link_.get(); }
 
@@ -65,7 +57,6 @@ protected:
     void prepareEdit() override { StartEditing(); }
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -73,7 +64,6 @@ protected:
 
 private:
     void DataChange();
-    void deferLoad();
     void EditingChange();
     void UpdateData();
     void setFocused(bool focused);
@@ -90,7 +80,4 @@ private:
     db::Value loadedValue_;     // the column's value LoadBody last read into the editor
     quint64 edits_ = 0;         // changes of the document so far
     quint64 loadedEdits_ = 0;   // edits_ just after that reading
-    bool loadWhenShown_ = false;
-    bool loadPending_ = false;    // the column's data is still to be read when shown
-    QTextCharFormat emptyFormat_; // the format of typed text when the editor was emptied
 };
