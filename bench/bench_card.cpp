@@ -1,15 +1,16 @@
 // The cocktail card on a short cocktail and on one whose preparation is about
 // 1 MB of RTF (10,000 paragraphs) with a 1600 x 1200 picture. Measured:
 // opening the card (created, row put into edit, shown, painted) and closing
-// it (the edit cancelled, the row read again); one keystroke typed at the end
+// it (the edit cancelled, the row read again), also with its Preparation
+// page shown; one keystroke typed at the end
 // of the long body, with everything it sets off (format bar, ruler and status
 // bar brought in line, edit commands updated); SelectionChange alone there.
 // The collection is written into a temporary folder at every run.
 #include "card/FicheRecettes.h"
 #include "controls/MyRichEdit.h"
 #include "data/DataModule.h"
-#include "support/TestDataModule.h"
 #include "support/TempDatabase.h"
+#include "support/TestDataModule.h"
 #include "toolkit/picture/Jpeg.h"
 #include "toolkit/ui/Fonts.h"
 
@@ -92,6 +93,24 @@ void BM_OpenAndCloseCard(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenAndCloseCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same, with the Preparation page shown and painted before the card
+// closes: the whole wait of someone who opens the card to read the steps.
+void BM_OpenCardShowPreparation(benchmark::State& state)
+{
+    DM->IBRECETTES->locate("DESCRIPTION", state.range(0) ? "Planteur" : "Mojito");
+    for (auto _ : state) {
+        TFrmFicheRecettes card(nullptr);
+        DM->IBRECETTES->edit();
+        card.show();
+        card.repaint();
+        QCoreApplication::processEvents();
+        card.BtnPreparationClick();
+        card.repaint();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_OpenCardShowPreparation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The card on its Preparation page, the caret at the end of the long body.
 struct OpenCard {

@@ -391,8 +391,11 @@ int RichEdit::lineStart(int line) const
 {
     if (line < 0) return -1;
     QTextDocument* doc = document();
-    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        // The text is laid out up to the block, not further: a line near
+        // the start of a long text does not wait for the whole of it.
+        layout->blockBoundingRect(b);
         const int lines = b.layout()->lineCount();
         if (line < std::max(1, lines))
             return b.position() + (lines > 0 ? b.layout()->lineAt(line).textStart() : 0);

@@ -104,6 +104,7 @@ private slots:
     void characterAttributesResolveTheControlFont();
     void characterSettersActOnSelectionOrNextText();
     void linesCountWrappedLinesAsShown();
+    void lineStartsOfALongTextJustRead();
     void readOnlyKeepsCaretAndRefusesEdits();
     void undoAndPasteFollowTheEditor();
     void clipboardCarriesRtf();
@@ -271,6 +272,39 @@ void TestRichEdit::characterSettersActOnSelectionOrNextText()
     QCOMPARE(e.edit.selection().size, 20);
     QVERIFY(e.edit.selection().italic && !e.edit.selection().bold);
     QCOMPARE(e.edit.selection().color, QColor(255, 0, 255));
+}
+
+// A long text just read, or just narrowed, before its layout has reached the end:
+// the start of a line, near the beginning or far down, is where it is once
+// the whole text is laid out.
+void TestRichEdit::lineStartsOfALongTextJustRead()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int i = 1; i <= 3000; ++i)
+        rtf += QByteArray::number(i) + ". M\\'e9langer le sirop et le jus de citron vert\\par ";
+    rtf += "}";
+    RichEdit reference;
+    reference.resize(160, 300);
+    reference.show();
+    reference.loadFromBytes(rtf);
+    QTextDocument* whole = reference.document();
+    whole->documentLayout()->blockBoundingRect(whole->lastBlock()); // all of it laid out
+    QList<int> starts;                                              // of every line, as shown
+    for (QTextBlock b = whole->begin(); b.isValid(); b = b.next())
+        for (int i = 0; i < std::max(1, b.layout()->lineCount()); ++i)
+            starts << b.position() +
+                          (b.layout()->lineCount() > 0 ? b.layout()->lineAt(i).textStart() : 0);
+    QVERIFY(starts.size() >= 6000); // the lines wrap
+
+    // Read wide, then narrowed: the text is laid out again, from its start.
+    RichEdit edit;
+    edit.resize(600, 300);
+    edit.show();
+    edit.loadFromBytes(rtf);
+    edit.resize(160, 300);
+    for (const int line : {0, 1, 2, 5, 3001, int(starts.size()) / 2, int(starts.size()) - 1})
+        QCOMPARE(edit.lineStart(line), starts[line]);
+    QCOMPARE(edit.lineStart(int(starts.size())), -1);
 }
 
 void TestRichEdit::linesCountWrappedLinesAsShown()
