@@ -2,9 +2,9 @@
 // 1 MB of RTF (10,000 paragraphs) with a 1600 x 1200 picture. Measured:
 // opening the card (created, row put into edit, shown, painted) and closing
 // it (the edit cancelled, the row read again), also with its Preparation
-// page shown; one keystroke typed at the end
-// of the long body, with everything it sets off (format bar, ruler and status
-// bar brought in line, edit commands updated); SelectionChange alone there.
+// page shown; one keystroke typed at the end of the long body, with
+// everything it sets off (format bar, ruler and status bar brought in line,
+// edit commands updated); SelectionChange alone there.
 // The collection is written into a temporary folder at every run.
 #include "card/FicheRecettes.h"
 #include "controls/MyRichEdit.h"
