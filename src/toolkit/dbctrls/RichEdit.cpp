@@ -393,10 +393,14 @@ int RichEdit::lineStart(int line) const
     QTextDocument* doc = document();
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        // The text is laid out up to the block, not further: a line near
-        // the start of a long text does not wait for the whole of it.
-        layout->blockBoundingRect(b);
-        const int lines = b.layout()->lineCount();
+        // A block not laid out yet has no lines: the text is laid out up
+        // to it, not further, so that a line near the start of a long text
+        // does not wait for the whole of it.
+        int lines = b.layout()->lineCount();
+        if (lines == 0) {
+            layout->blockBoundingRect(b);
+            lines = b.layout()->lineCount();
+        }
         if (line < std::max(1, lines))
             return b.position() + (lines > 0 ? b.layout()->lineAt(line).textStart() : 0);
         line -= std::max(1, lines);
