@@ -65,6 +65,11 @@ public:
 
     const picture::Picture& Picture() const { return picture_; }
     const QImage& image() const { return picture_.image(); }
+    // The JPEG the image was decoded from; empty for any other kind.
+    QByteArray jpeg() const
+    {
+        return picture_.kind() == picture::Kind::Jpeg ? picture_.data() : QByteArray();
+    }
 
     QRectF DrawRect(const QRectF& frame, double pixelsPerMm = kScreenPixelsPerMm) const;
     // The same rule, for any picture size in millimetres.

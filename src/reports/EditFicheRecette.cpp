@@ -122,7 +122,8 @@ TFrmEditFicheRecette::TFrmEditFicheRecette(QWidget* owner) : QObject(owner)
             MyQRDBImage1->setDataField(QStringLiteral("IMAGE"));
         else
             MyQRDBImage1->ShowBlob(); // the row may have changed unheard
-        return bands::Picture::Placed{MyQRDBImage1->image(), MyQRDBImage1->DrawRect(frame)};
+        return bands::Picture::Placed{MyQRDBImage1->image(), MyQRDBImage1->DrawRect(frame),
+                                      MyQRDBImage1->jpeg()};
     };
 
     QRLabel6 = newLabel(ColumnHeaderBand1, QStringLiteral("QRLabel6"), 0.5, 138.1,

@@ -303,7 +303,7 @@ void TFrmEditLivret::buildCocktails(Layout layout)
             picture_->setDataField(QStringLiteral("IMAGE"));
         else
             picture_->ShowBlob();
-        return bands::Picture::Placed{picture_->image(), picture_->DrawRect(box)};
+        return bands::Picture::Placed{picture_->image(), picture_->DrawRect(box), picture_->jpeg()};
     };
 
     newLabel(detail, QStringLiteral("LivPreparationTitre"), 0, at(116, 70),

@@ -273,7 +273,7 @@ void TestLivret::familyBooklet()
         }
         for (const PictureItem* picture : page.all<PictureItem>()) {
             QCOMPARE(picture->element, QStringLiteral("LivImage"));
-            QVERIFY(!picture->image.isNull());
+            QVERIFY(!picture->picture().isNull());
             ++pictures;
         }
     }

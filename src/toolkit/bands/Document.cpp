@@ -11,6 +11,18 @@ void Document::paintPage(QPainter& painter, int index, const QRectF& target) con
     bands::paintPage(painter, page(index), setup_.paper, target);
 }
 
+void Document::holdPicture(PictureItem& item)
+{
+    if (item.image.isNull() || held_.contains(item.image.cacheKey())) return;
+    const qint64 bytes = item.image.sizeInBytes();
+    if (item.jpeg.isEmpty() || decodedBytes_ + bytes <= pictureBudget_) {
+        decodedBytes_ += bytes;
+        held_.insert(item.image.cacheKey());
+        return;
+    }
+    item.image = QImage();
+}
+
 void Document::resolvePageReferences()
 {
     for (Page& page : pages_)

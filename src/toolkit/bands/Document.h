@@ -7,6 +7,7 @@
 #include "toolkit/ui/PageSource.h"
 
 #include <QHash>
+#include <QSet>
 #include <vector>
 
 namespace bands {
@@ -37,6 +38,15 @@ public:
     // Gives every page reference its page number (nothing for a key no
     // band was anchored under) and its width.
     void resolvePageReferences();
+    // Decoded pictures are kept up to a budget of bytes; past it, a picture
+    // that came from a JPEG keeps only its bytes and is decoded again each
+    // time its page is painted, so that a booklet of a thousand photos does
+    // not hold a thousand decoded images. Called as each picture is placed.
+    void holdPicture(PictureItem& item);
+    static constexpr qint64 kDecodedPictureBudget = qint64(96) << 20;
+    void setPictureBudget(qint64 bytes) { pictureBudget_ = bytes; }
+    qint64 decodedPictureBytes() const { return decodedBytes_; }
+
     std::unique_ptr<ui::PageSource> clone() const override
     {
         return std::make_unique<Document>(*this);
@@ -47,6 +57,9 @@ private:
     QString title_;
     std::vector<Page> pages_;
     QHash<QString, int> anchors_;
+    qint64 pictureBudget_ = kDecodedPictureBudget;
+    qint64 decodedBytes_ = 0;
+    QSet<qint64> held_; // images counted, shared by the items that show them
 };
 
 } // namespace bands

@@ -1,6 +1,8 @@
 // Geometry shared by the items of a page.
 #include "toolkit/bands/Page.h"
 
+#include "toolkit/picture/Picture.h"
+
 namespace bands {
 
 QRectF boundsOf(const Item& item)
@@ -25,6 +27,19 @@ void translate(Item& item, const QPointF& offset)
                 i.rect.translate(offset);
         },
         item);
+}
+
+QImage PictureItem::picture() const
+{
+    if (!image.isNull() || jpeg.isEmpty()) return image;
+    // Decoded as it was when the page was prepared: the same decoder, then
+    // the same scaling and pixel format.
+    QImage decoded = picture::Picture::fromJpeg(jpeg).image();
+    if (decoded.isNull()) return decoded;
+    if (pixels.isValid() && decoded.size() != pixels)
+        decoded = decoded.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return decoded.convertToFormat(decoded.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                             : QImage::Format_RGB32);
 }
 
 } // namespace bands

@@ -42,11 +42,19 @@ struct LineItem {
     QColor color;
 };
 
-// The image is drawn scaled into the rectangle.
+// The image is drawn scaled into the rectangle. A picture that came from a
+// JPEG keeps its bytes and the size it was decoded to, so that a document
+// holding many can let the decoded image go and decode it again when the page
+// is painted (Document::holdPicture).
 struct PictureItem {
     QString element;
     QRectF rect;
     QImage image;
+    QByteArray jpeg;
+    QSize pixels;
+
+    // The image, decoded again from the JPEG when it was let go.
+    QImage picture() const;
 };
 
 // The slice of a laid-out rich text that starts `from` millimetres below the

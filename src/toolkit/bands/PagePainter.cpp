@@ -42,7 +42,7 @@ struct ItemPainter {
 
     void operator()(const PictureItem& item) const
     {
-        painter.drawImage(toDots(item.rect), item.image);
+        painter.drawImage(toDots(item.rect), item.picture());
     }
 
     void operator()(const RichTextItem& item) const

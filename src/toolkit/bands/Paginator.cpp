@@ -232,6 +232,7 @@ void Paginator::place(const BandContent& content, double top)
     const QPointF offset(report_.page().margins.left(), top);
     for (Item item : content.items) {
         translate(item, offset);
+        if (auto* picture = std::get_if<PictureItem>(&item)) document_.holdPicture(*picture);
         page.items.push_back(std::move(item));
     }
 }

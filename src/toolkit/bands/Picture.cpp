@@ -54,7 +54,8 @@ Printed Picture::print(const PrintContext&) const
     // here spares a conversion at every page painted.
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                           : QImage::Format_RGB32);
-    printed.items.push_back(PictureItem{objectName(), placed.rect, image});
+    printed.items.push_back(
+        PictureItem{objectName(), placed.rect, image, placed.jpeg, image.size()});
     return printed;
 }
 

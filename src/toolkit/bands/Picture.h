@@ -20,6 +20,9 @@ public:
     struct Placed {
         QImage image; // null: nothing printed
         QRectF rect;  // millimetres, relative to the band
+        // The JPEG the image was decoded from, if it was: a long document
+        // then keeps these bytes rather than the decoded image.
+        QByteArray jpeg;
     };
     // Called each time the element is printed, with the element's box.
     std::function<Placed(const QRectF& box)> source;

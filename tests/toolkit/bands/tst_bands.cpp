@@ -23,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScopeGuard>
@@ -264,6 +265,7 @@ private slots:
     void picturePlacement_data();
     void picturePlacement();
     void paintingKeepsMillimetresAtAnyResolution();
+    void picturesPastTheBudgetPaintAsBefore();
     void pageBreaksBeforeRowsAndGroups_data();
     void pageBreaksBeforeRowsAndGroups();
     void pageReferencesAcrossReportsOfOneDocument();
@@ -1186,6 +1188,62 @@ void TestBands::paintingKeepsMillimetresAtAnyResolution()
         const double advance = textWidth(list.title->font(), QStringLiteral("HHHH"));
         QVERIFY2(std::abs(width - (advance - 2 * (left - 60))) < 2 * pixel, qPrintable(where));
     }
+}
+
+// A document past its budget of decoded pictures keeps the later ones as
+// their JPEG bytes; its pages paint exactly as when every picture is held.
+void TestBands::picturesPastTheBudgetPaintAsBefore()
+{
+    ListReport list(2 * kRowsPerPage + 5);
+    auto* picture = new Picture(list.detail);
+    picture->setObjectName(QStringLiteral("Photo"));
+    picture->setGeometry(120, 0, 5, 5);
+    // Each row its own photo, larger than paper needs in a 5 mm box: held
+    // images are the scaled ones.
+    QList<QByteArray> jpegs;
+    for (int i = 0; i < 7; ++i) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 50, 200, 220));
+        QPainter(&image).fillRect(40 * i, 0, 60, 300, Qt::black);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "JPEG", 80));
+        jpegs << bytes;
+    }
+    int row = 0;
+    picture->source = [&](const QRectF& box) {
+        const QByteArray& jpeg = jpegs.at(row++ % jpegs.size());
+        Picture::Placed placed;
+        placed.image = QImage::fromData(jpeg, "JPEG");
+        placed.rect = picture->place(placed.image, box);
+        placed.jpeg = jpeg;
+        return placed;
+    };
+
+    Document held(list.report.page(), QStringLiteral("Tout"));
+    list.report.prepareInto(held);
+    row = 0;
+    Document lean(list.report.page(), QStringLiteral("Budget"));
+    const PictureItem* first = held.page(0).find<PictureItem>(QStringLiteral("Photo"));
+    QVERIFY(first && !first->image.isNull());
+    QVERIFY(first->image.width() < 400); // scaled to what paper needs
+    lean.setPictureBudget(3 * first->image.sizeInBytes());
+    list.report.prepareInto(lean);
+
+    QCOMPARE(lean.pageCount(), held.pageCount());
+    QVERIFY(lean.decodedPictureBytes() <= 3 * first->image.sizeInBytes());
+    int kept = 0, letGo = 0;
+    for (const Page& page : lean.pages())
+        for (const PictureItem* item : page.all<PictureItem>()) {
+            (item->image.isNull() ? letGo : kept)++;
+            QVERIFY(!item->jpeg.isEmpty());
+        }
+    QCOMPARE(kept, 3);
+    QCOMPARE(letGo, 2 * kRowsPerPage + 5 - 3);
+    for (int page = 0; page < held.pageCount(); ++page)
+        QVERIFY2(render(lean, page, 150) == render(held, page, 150),
+                 qPrintable(QStringLiteral("page %1").arg(page + 1)));
 }
 
 // The names of the rows of each page, page after page.
