@@ -15,10 +15,12 @@
 #include "toolkit/ui/Ui.h"
 
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <QDir>
 #include <sys/resource.h>
 
@@ -43,14 +45,20 @@ QString fileSizeLimitTooLow()
         .arg(qulonglong(kEngineFileBytes / 1024));
 }
 
-// The main window's run; the data module is still there when it returns.
-int run(ui::Application& app, const CommandLine& line)
+// The settings of this run: those beside the program or the user's, with
+// the collection named on the command line.
+Settings startupSettings(const CommandLine& line)
 {
     const ui::Locations where = ui::Locations::current();
     where.prepareSettings();
     Settings settings = Settings::load(where.settings);
     if (!line.collection.isEmpty()) settings.nameCollection(line.collection, QDir::currentPath());
-    TFrmMain::startOpening(settings); // the engine attaches while the window is built
+    return settings;
+}
+
+// The main window's run; the data module is still there when it returns.
+int run(ui::Application& app, const Settings& settings)
+{
     TFrmMain mainWindow(settings);
     if (mainWindow.startupFailed()) return 1;
     mainWindow.show();
@@ -86,28 +94,46 @@ int main(int argc, char** argv)
     // there for the next volume of a backup that ends early, and must then
     // get an end of file at once rather than wait on a terminal.
     [[maybe_unused]] std::FILE* input = std::freopen("/dev/null", "r", stdin);
+    db::provideRuntimeFolder();
+    // The client library, the settings and the engine's attach come before
+    // the windowing library: the attach runs on a thread of its own while
+    // the application object connects to the display and the main window is
+    // built. Under too low a file-size limit the engine is not started at all.
+    const QString tooLow = fileSizeLimitTooLow();
+    // The engine works in the session's locale, as the application object
+    // sets it, also while that object is being made.
+    std::setlocale(LC_ALL, "");
+    std::unique_ptr<TDM> dataModule;
+    QString clientFailure;
+    std::optional<Settings> settings;
+    if (tooLow.isEmpty()) {
+        try {
+            dataModule = std::make_unique<TDM>();
+        } catch (const std::exception& e) {
+            // the client library's own report, shown once there is a display
+            clientFailure = QString::fromLocal8Bit(e.what());
+        }
+        if (dataModule) {
+            settings = startupSettings(line);
+            TFrmMain::startOpening(*settings);
+        }
+    }
     // Qt sees the program's name alone: the collection's path is not an
     // option of its own, whatever it looks like.
     int qtArgc = 1;
-    db::provideRuntimeFolder();
     ui::Application app(qtArgc, argv);
     ui::catchTerminationSignals([](int) { endRunNow(); });
 
-    if (const QString tooLow = fileSizeLimitTooLow(); !tooLow.isEmpty()) {
+    if (!tooLow.isEmpty()) {
         ui::showMessage(tooLow);
         return 1;
     }
-
-    std::unique_ptr<TDM> dataModule;
-    try {
-        dataModule = std::make_unique<TDM>();
-    } catch (const std::exception& e) {
-        // the client library's own report; no window exists yet
-        ui::showMessage(QString::fromLocal8Bit(e.what()));
+    if (!dataModule) {
+        ui::showMessage(clientFailure);
         return 1;
     }
 
-    int result = run(app, line);
+    int result = run(app, *settings);
 
     // The last commit of the run; a failure here is shown, not lost.
     // With the connection to a server lost there is nothing to commit: each

@@ -5,6 +5,8 @@
 #include "toolkit/ui/Ui.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 
@@ -98,10 +100,21 @@ QString& folderOverride()
 }
 } // namespace
 
+namespace {
+// The executable's folder as the system has it: what applicationDirPath()
+// says, also before the application object exists (the program reads its
+// settings and starts opening its collection first).
+QString executableFolder()
+{
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).path();
+}
+} // namespace
+
 QString Application::programFolder()
 {
     const QString& folder = folderOverride();
-    return QDir(folder.isEmpty() ? applicationDirPath() : folder).absolutePath() + QLatin1Char('/');
+    return QDir(folder.isEmpty() ? executableFolder() : folder).absolutePath() + QLatin1Char('/');
 }
 
 void Application::setProgramFolder(const QString& folder)
