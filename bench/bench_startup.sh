@@ -43,10 +43,16 @@ else
 fi
 cp build/bin/bare_window "$work/"
 
-# milliseconds from the command to the window with this title on screen
+# milliseconds from the command to the window with this title on screen, and
+# the processor time the process had used by then (all its threads, user and
+# system, counted by the kernel in clock ticks), added to $work/NAME.wall and
+# $work/NAME.cpu
+#   measure TITLE NAME COMMAND...
+tick_ms=$((1000 / $(getconf CLK_TCK)))
 measure() {
     title=$1
-    shift
+    name=$2
+    shift 2
     start=$(date +%s%N)
     PATH="$bin:$work:$PATH" "$@" &
     pid=$!
@@ -59,25 +65,29 @@ measure() {
         sleep 0.005
     done
     end=$(date +%s%N)
+    # utime and stime, after the name in parentheses (which may hold spaces)
+    cpu=$(sed 's/.*) //' "/proc/$pid/stat" | awk -v t="$tick_ms" '{ print ($12 + $13) * t }')
     kill -TERM $pid
     wait $pid 2>/dev/null || true
-    echo $(((end - start) / 1000000))
+    echo $(((end - start) / 1000000)) >> "$work/$name.wall"
+    echo "$cpu" >> "$work/$name.cpu"
 }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 exec_line=$(sed -n 's/^Exec=//p' packaging/org.brimvale.Brimvale.desktop)
-: > "$work/program"
-: > "$work/bare"
 i=0
 while [ $i -lt "$runs" ]; do
-    measure Brimvale $exec_line >> "$work/program"
-    measure Bare bare_window Bare >> "$work/bare"
+    measure Brimvale program $exec_line
+    measure Bare bare bare_window Bare
     i=$((i + 1))
 done
-p=$(median < "$work/program")
-b=$(median < "$work/bare")
-echo "start-up to the main window, median of $runs runs:"
-echo "  brimvale (\"$exec_line\")  $p ms"
-echo "  bare Qt window           $b ms"
-awk -v p="$p" -v b="$b" 'BEGIN { printf "  ratio                    %.2f\n", p / b }'
+p=$(median < "$work/program.wall")
+b=$(median < "$work/bare.wall")
+pc=$(median < "$work/program.cpu")
+bc=$(median < "$work/bare.cpu")
+echo "start-up to the main window, median of $runs runs (wall; processor time by then):"
+echo "  brimvale (\"$exec_line\")  $p ms; $pc ms"
+echo "  bare Qt window           $b ms; $bc ms"
+awk -v p="$p" -v b="$b" -v pc="$pc" -v bc="$bc" \
+    'BEGIN { printf "  ratio                    %.2f; %.2f\n", p / b, (bc > 0 ? pc / bc : 0) }'
