@@ -175,7 +175,11 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     IBRECETTES->setObjectName(QStringLiteral("IBRECETTES"));
     IBRECETTES->setDatabase(&IBDatabase);
     IBRECETTES->setTransaction(&IBTransaction);
-    IBRECETTES->setSql({"select ",
+    // Ctrl+End in a family of many cocktails reads its last rows from the
+    // end and counts the rest. The engine would sort the whole family for
+    // the reversed order: the plan names the descending index (a collection
+    // made without it reads the family from its start, as before).
+    const QStringList cocktailColumns = {"select ",
                         "RECETTES.IDRECETTE, ",
                         "RECETTES.IDFAMILLE, ",
                         "RECETTES.DESCRIPTION, ",
@@ -193,8 +197,13 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
                         "RECETTES.DIFFICULTE",
                         "from RECETTES",
                         "where",
-                        "  RECETTES.IDFAMILLE  =:\"IDFAMILLE\"",
-                        "ORDER BY RECETTES.DESCRIPTION"});
+                        "  RECETTES.IDFAMILLE  =:\"IDFAMILLE\""};
+    IBRECETTES->setSql(cocktailColumns + QStringList{"ORDER BY RECETTES.DESCRIPTION"});
+    IBRECETTES->setReverseSql(
+        cocktailColumns + QStringList{"PLAN (RECETTES ORDER IDX_RECETTES_FAMILLE_NOM_DESC)",
+                                      "ORDER BY RECETTES.DESCRIPTION DESC"},
+        {"select count(*) from RECETTES where RECETTES.IDFAMILLE = :\"IDFAMILLE\""},
+        {"DESCRIPTION"});
     {
         ds::FieldDef description = field("DESCRIPTION", FieldType::String, 100, true);
         description.displayLabel = QStringLiteral("Cocktails");

@@ -15,10 +15,10 @@
 #include "toolkit/dataset/Events.h"
 #include "toolkit/dataset/Field.h"
 
-#include <QList>
-#include <QObject>
 #include <functional>
 #include <memory>
+#include <QList>
+#include <QObject>
 #include <vector>
 
 namespace ds {
@@ -82,12 +82,19 @@ public:
 
     // Rows for views that show many at once. Only rows already fetched count;
     // fetchMore asks for more when not all are fetched.
+    // A storage that can count its rows and read them from the end (see
+    // doOpenFromEnd) reaches the last row without reading the ones before
+    // it: the count is then final and the rows between those read from the
+    // start and those read from the end are read when first asked for
+    // (readRow, valueAt, a move onto them).
     int rowCount() const { return int(rows_.size()); }
     int currentRow() const { return current_; }
     bool allFetched() const { return allFetched_; }
     int fetchMore(int count); // number of rows added
-    void moveTo(int row);      // a step of the right distance
-    db::Value valueAt(int row, const Field& field) const;
+    void moveTo(int row);     // a step of the right distance
+    bool rowRead(int row) const { return row < gapStart_ || row >= gapStart_ + gap_; }
+    void readRow(int row);
+    db::Value valueAt(int row, const Field& field); // reads the row when not yet read
 
     // While disabled, controls hear nothing; enabling sends one change.
     void disableControls()
@@ -120,6 +127,13 @@ protected:
     virtual void doRefresh(Row&) {}
     virtual db::Value resolve(const Field&, const db::Value& stored) const { return stored; }
     virtual void doNewRecord() {}
+    // Reading from the end: counts the rows doFetch delivers in all and
+    // prepares to deliver them last first through doFetchFromEnd; -1 when
+    // the storage cannot. Rows of the same rank in the order (sameRank) may
+    // come in any order from either end: they are always taken from one.
+    virtual int doOpenFromEnd() { return -1; }
+    virtual bool doFetchFromEnd(Row&) { return false; }
+    virtual bool sameRank(const Row&, const Row&) const { return false; }
 
     void notify(Event event, Field* field = nullptr);
     void checkActive() const;
@@ -132,8 +146,13 @@ protected:
 
 private:
     void setState(State s);
-    void fetchUntil(int row);
     void resetBlobCache() const;
+    void openFromEnd();
+    bool readFromEndTo(int row);
+    void readFromStartTo(int row);
+    void dropGap();
+    void rowInserted(int at);
+    void rowRemoved(int at);
 
     std::vector<std::unique_ptr<Field>> fields_;
     QList<DataSource*> sources_;
@@ -142,8 +161,14 @@ private:
     bool eof_ = false;
     bool allFetched_ = false;
     bool modified_ = false;
-    Row buffer_;              // the row being edited or inserted
-    int beforeInsert_ = -1;   // the row that was current when a row was begun
+    bool changedSinceOpen_ = false; // a row stored, deleted or begun
+    // Rows counted but not read yet: [gapStart_, gapStart_ + gap_). Rows
+    // before were read from the start, rows after from the end.
+    int gapStart_ = 0;
+    int gap_ = 0;
+    std::unique_ptr<Row> nextFromEnd_; // read from the end, not placed yet
+    Row buffer_;                       // the row being edited or inserted
+    int beforeInsert_ = -1;            // the row that was current when a row was begun
     int disabled_ = 0;
     State stateAtDisable_ = State::Inactive;
 

@@ -5,6 +5,7 @@
 #include "toolkit/dataset/Error.h"
 #include "toolkit/dataset/UpdateSql.h"
 #include "toolkit/db/Attachment.h"
+#include "toolkit/db/Error.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 #include "toolkit/text/Codepage.h"
@@ -66,6 +67,18 @@ QStringList Query::paramNames() const
     if (select_)
         return select_->paramNames();
     return db::Statement(*attachment_, sql()).paramNames();
+}
+
+void Query::setReverseSql(const QStringList& reverse, const QStringList& count,
+                          const QStringList& orderFields)
+{
+    if (active()) close();
+    reverseSql_ = reverse;
+    countSql_ = count;
+    orderFields_ = orderFields;
+    reverseStmt_.reset();
+    countStmt_.reset();
+    reverseUsable_ = true;
 }
 
 void Query::setParam(const QString& name, const db::Value& value)
@@ -153,10 +166,8 @@ db::Value Query::fromStorage(const Field& f, const db::Value& v) const
     return f.convert(v);
 }
 
-void Query::doOpen()
+void Query::bindParams(db::Statement& select) const
 {
-    ensureTransaction();
-    db::Statement& select = statement(select_, sql_);
     select.clearParams();
     DataSet* master = master_ ? master_->dataSet() : nullptr;
     for (const QString& name : select.paramNames()) {
@@ -169,6 +180,13 @@ void Query::doOpen()
             if (n.compare(name, Qt::CaseInsensitive) == 0)
                 select.setParam(name, v);
     }
+}
+
+void Query::doOpen()
+{
+    ensureTransaction();
+    db::Statement& select = statement(select_, sql_);
+    bindParams(select);
     select.execute(*transaction_);
 
     if (fields().empty()) {
@@ -212,22 +230,94 @@ void Query::doOpen()
         columnOfField_[size_t(f->index())] = select.columnIndex(f->name());
 }
 
-bool Query::doFetch(Row& row)
+bool Query::decode(const db::Statement& select, Row& row) const
 {
-    if (!select_ || !select_->fetch())
-        return false;
     for (const auto& f : fields()) {
         const int col = columnOfField_[size_t(f->index())];
-        if (col >= 0)
-            row[size_t(f->index())] = fromStorage(*f, select_->value(col));
+        if (col >= 0) row[size_t(f->index())] = fromStorage(*f, select.value(col));
+    }
+    return true;
+}
+
+bool Query::doFetch(Row& row)
+{
+    if (!select_ || !select_->fetch()) return false;
+    return decode(*select_, row);
+}
+
+int Query::doOpenFromEnd()
+{
+    if (reverseSql_.isEmpty() || countSql_.isEmpty() || !select_ || !reverseUsable_) return -1;
+    ensureTransaction();
+    db::Statement& reverse = statement(reverseStmt_, reverseSql_);
+    bindParams(reverse);
+    try {
+        reverse.execute(*transaction_);
+    } catch (const db::Error&) {
+        // A database made before what the reversed select names (its index,
+        // say) refuses it: the rows are read from the start, as always. A
+        // connection lost meanwhile is another matter.
+        if (!attachment_->alive()) throw;
+        reverseStmt_.reset();
+        reverseUsable_ = false;
+        return -1;
+    }
+    db::Statement& count = statement(countStmt_, countSql_);
+    bindParams(count);
+    count.execute(*transaction_);
+    const int total = count.fetch() ? int(count.value(0).toInt()) : -1;
+    count.close();
+    if (total < 0) return -1;
+    // Its columns are found by name, as the select's are.
+    for (const auto& f : fields()) {
+        const int col = columnOfField_[size_t(f->index())];
+        if (col >= 0 && reverse.columnIndex(f->name()) != col)
+            throw Error(QStringLiteral("%1 : la lecture depuis la fin ne rend pas les mêmes "
+                                       "colonnes")
+                            .arg(objectName()));
+    }
+    return total;
+}
+
+bool Query::doFetchFromEnd(Row& row)
+{
+    if (!reverseStmt_ || !reverseStmt_->fetch()) return false;
+    return decode(*reverseStmt_, row);
+}
+
+bool Query::sameRank(const Row& a, const Row& b) const
+{
+    if (orderFields_.isEmpty()) return false;
+    for (const QString& name : orderFields_) {
+        const Field* f = findField(name);
+        if (!f) return true; // no telling: as if equal, read from the start
+        const db::Value& x = a[size_t(f->index())];
+        const db::Value& y = b[size_t(f->index())];
+        if (x.isNull() || y.isNull()) {
+            if (x.isNull() != y.isNull()) return false;
+            continue;
+        }
+        if (x.isText() || y.isText()) {
+            // the engine compares texts without their trailing blanks
+            const auto trimmed = [](const QString& text) {
+                QStringView v(text);
+                while (v.endsWith(u' '))
+                    v.chop(1);
+                return v;
+            };
+            const QString xs = x.toString(), ys = y.toString();
+            if (trimmed(xs) != trimmed(ys)) return false;
+        } else if (!(x == y) && x.toString() != y.toString()) {
+            return false;
+        }
     }
     return true;
 }
 
 void Query::doClose()
 {
-    if (select_)
-        select_->close();
+    if (select_) select_->close();
+    if (reverseStmt_) reverseStmt_->close();
 }
 
 db::Value Query::resolve(const Field& field, const db::Value& stored) const

@@ -8,9 +8,9 @@
 
 #include "toolkit/dataset/DataSet.h"
 
-#include <QStringList>
 #include <functional>
 #include <memory>
+#include <QStringList>
 
 namespace db {
 class Attachment;
@@ -36,6 +36,13 @@ public:
     void setSql(const QStringList& lines);
     QString sql() const { return sql_.join(u'\n'); }
     QStringList paramNames() const;
+
+    // The end of a long list without reading every row before it: the same
+    // select in the opposite order, a select of the number of its rows, both
+    // with the same parameters, and the fields of its order (rows equal in
+    // all of them are told apart by neither select).
+    void setReverseSql(const QStringList& reverse, const QStringList& count,
+                       const QStringList& orderFields);
     // A parameter not taken from the master.
     void setParam(const QString& name, const db::Value& value);
 
@@ -69,6 +76,9 @@ protected:
     void doRefresh(Row& row) override;
     db::Value resolve(const Field& field, const db::Value& stored) const override;
     void doNewRecord() override;
+    int doOpenFromEnd() override;
+    bool doFetchFromEnd(Row& row) override;
+    bool sameRank(const Row& a, const Row& b) const override;
 
 private:
     class MasterLink;
@@ -79,13 +89,16 @@ private:
     void undoUncommitted() noexcept;
     db::Value fromStorage(const Field& f, const db::Value& v) const;
     db::Statement& statement(std::unique_ptr<db::Statement>& slot, const QStringList& lines);
+    void bindParams(db::Statement& select) const;
+    bool decode(const db::Statement& select, Row& row) const;
 
     db::Attachment* attachment_ = nullptr;
     db::Transaction* transaction_ = nullptr;
     int endListener_ = 0;
     QStringList sql_;
     std::unique_ptr<db::Statement> select_, generatorStmt_, insertStmt_, modifyStmt_, deleteStmt_,
-        refreshStmt_;
+        refreshStmt_, reverseStmt_, countStmt_;
+    QStringList reverseSql_, countSql_, orderFields_;
     std::vector<int> columnOfField_; // select column per field, -1 when none
     std::vector<std::pair<QString, db::Value>> params_;
     std::unique_ptr<MasterLink> master_;
@@ -94,6 +107,7 @@ private:
     int generatorStep_ = 1;
     bool refreshAfterPost_ = false;
     bool commitEachChange_ = false;
+    bool reverseUsable_ = true; // false once the database refused the reversed select
 };
 
 } // namespace ds
