@@ -175,11 +175,7 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
     IBRECETTES->setObjectName(QStringLiteral("IBRECETTES"));
     IBRECETTES->setDatabase(&IBDatabase);
     IBRECETTES->setTransaction(&IBTransaction);
-    // Ctrl+End in a family of many cocktails reads its last rows from the
-    // end and counts the rest. The engine would sort the whole family for
-    // the reversed order: the plan names the descending index (a collection
-    // made without it reads the family from its start, as before).
-    const QStringList cocktailColumns = {"select ",
+    IBRECETTES->setSql({"select ",
                         "RECETTES.IDRECETTE, ",
                         "RECETTES.IDFAMILLE, ",
                         "RECETTES.DESCRIPTION, ",
@@ -197,13 +193,12 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
                         "RECETTES.DIFFICULTE",
                         "from RECETTES",
                         "where",
-                        "  RECETTES.IDFAMILLE  =:\"IDFAMILLE\""};
-    IBRECETTES->setSql(cocktailColumns + QStringList{"ORDER BY RECETTES.DESCRIPTION"});
-    IBRECETTES->setReverseSql(
-        cocktailColumns + QStringList{"PLAN (RECETTES ORDER IDX_RECETTES_FAMILLE_NOM_DESC)",
-                                      "ORDER BY RECETTES.DESCRIPTION DESC"},
-        {"select count(*) from RECETTES where RECETTES.IDFAMILLE = :\"IDFAMILLE\""},
-        {"DESCRIPTION"});
+                        "  RECETTES.IDFAMILLE  =:\"IDFAMILLE\"",
+                        "ORDER BY RECETTES.DESCRIPTION"});
+    // Ctrl+End in a family of many cocktails counts them and reads the last
+    // ones without handing over the ones before.
+    IBRECETTES->setCountSql(
+        {"select count(*) from RECETTES where RECETTES.IDFAMILLE = :\"IDFAMILLE\""});
     {
         ds::FieldDef description = field("DESCRIPTION", FieldType::String, 100, true);
         description.displayLabel = QStringLiteral("Cocktails");

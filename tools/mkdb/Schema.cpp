@@ -78,9 +78,6 @@ QStringList schemaStatements()
         QStringLiteral("CREATE INDEX IDX_FAMILLE_NOM ON FAMILLE (FAMILLE)"),
         QStringLiteral(
             "CREATE INDEX IDX_RECETTES_FAMILLE_NOM ON RECETTES (IDFAMILLE, DESCRIPTION)"),
-        // and backwards from its end, for the last rows of a long family
-        QStringLiteral("CREATE DESCENDING INDEX IDX_RECETTES_FAMILLE_NOM_DESC ON RECETTES "
-                       "(IDFAMILLE, DESCRIPTION)"),
         QStringLiteral("CREATE GENERATOR GEN_FAMILLE"),
         QStringLiteral("CREATE GENERATOR GEN_RECETTES"),
     };

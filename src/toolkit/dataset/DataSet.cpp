@@ -106,7 +106,6 @@ void DataSet::open()
     modified_ = false;
     changedSinceOpen_ = false;
     gapStart_ = gap_ = 0;
-    nextFromEnd_.reset();
     buffer_.clear();
     resetBlobCache();
     doOpen();
@@ -128,7 +127,6 @@ void DataSet::close()
     current_ = -1;
     modified_ = false;
     gapStart_ = gap_ = 0;
-    nextFromEnd_.reset();
     resetBlobCache();
     doClose();
     notify(Event::ActiveChanged);
@@ -171,7 +169,7 @@ void DataSet::openFromEnd()
     gapStart_ = read;
     gap_ = total - read;
     allFetched_ = true; // the count is final
-    if (!readFromEndTo(total - 1)) readFromStartTo(total - 1);
+    readFromEndTo(total - 1);
 }
 
 void DataSet::readRow(int row)
@@ -179,8 +177,12 @@ void DataSet::readRow(int row)
     if (rowRead(row) || row < 0 || row >= int(rows_.size())) return;
     const int fromStart = row - gapStart_;
     const int fromEnd = gapStart_ + gap_ - 1 - row;
-    if (fromEnd < fromStart && readFromEndTo(row)) return;
-    readFromStartTo(row);
+    // from the end only when much nearer: each block read from there has
+    // the engine pass over every row before it
+    if (fromEnd * 4 < fromStart)
+        readFromEndTo(row);
+    else
+        readFromStartTo(row);
 }
 
 void DataSet::readFromStartTo(int row)
@@ -195,40 +197,19 @@ void DataSet::readFromStartTo(int row)
         ++gapStart_;
         --gap_;
     }
-    if (gap_ == 0) nextFromEnd_.reset();
 }
 
-// Rows read from the end take whole groups of the same rank: the rows read
-// from the start, in their own order within a group, then end exactly
-// where they begin. A group the rows read from the start have reached is
-// left to them. False when the row must be read from the start.
-bool DataSet::readFromEndTo(int row)
+void DataSet::readFromEndTo(int row)
 {
-    while (gap_ > 0) {
-        const int at = gapStart_ + gap_ - 1;
-        std::unique_ptr<Row> read = std::move(nextFromEnd_);
-        if (!read) {
-            read = std::make_unique<Row>(fields_.size());
-            if (!doFetchFromEnd(*read)) {
-                dropGap();
-                return true;
-            }
+    while (gap_ > 0 && gapStart_ + gap_ - 1 >= row) {
+        Row read(fields_.size());
+        if (!doFetchFromEnd(read)) {
+            dropGap();
+            return;
         }
-        const bool groupGoesOn =
-            at + 1 < int(rows_.size()) && sameRank(*read, rows_[size_t(at + 1)]);
-        if (at < row && !groupGoesOn) {
-            nextFromEnd_ = std::move(read);
-            return true;
-        }
-        if (gapStart_ > 0 && sameRank(*read, rows_[size_t(gapStart_ - 1)])) {
-            nextFromEnd_ = std::move(read);
-            return false;
-        }
-        rows_[size_t(at)] = std::move(*read);
+        rows_[size_t(gapStart_ + gap_ - 1)] = std::move(read);
         --gap_;
     }
-    nextFromEnd_.reset();
-    return true;
 }
 
 // Fewer rows than counted (the cursors ran out): the rows not read go.
@@ -246,7 +227,6 @@ void DataSet::dropGap()
     shift(beforeInsert_);
     current_ = std::min(current_, int(rows_.size()) - 1);
     gap_ = 0;
-    nextFromEnd_.reset();
 }
 
 void DataSet::rowInserted(int at)
@@ -382,7 +362,14 @@ bool DataSet::relocate(const QString& fieldName, const db::Value& value, bool wa
     bool found = false;
     disableControls();
     try {
-        found = locate(fieldName, value);
+        // The row that was the last is looked for there first: a long list
+        // reached from its end is not read through to find it again.
+        if (wasAtLast && !isEmpty()) {
+            last();
+            const Field& field = fieldByName(fieldName);
+            found = sameValue(field, fieldValue(field), field.convert(value));
+        }
+        if (!found) found = locate(fieldName, value);
         if (found) {
             bof_ = wasAtFirst && current_ == 0;
             eof_ = wasAtLast && current_ + 1 >= int(rows_.size()) && !fetchOne();
@@ -468,8 +455,9 @@ void DataSet::post()
             throw Error(QStringLiteral("Le champ '%1' doit avoir une valeur").arg(f->displayName()));
     }
     const bool inserting = state_ == State::Insert;
-    // The cursors see the stored row at its new place in the order: the rows
-    // not read yet are read first, so that it does not come a second time.
+    // Once stored, the row is at its new place in the order and the rows
+    // after it have other numbers: the rows not read yet are read first, so
+    // that none comes twice or not at all.
     if (gap_ > 0) readFromStartTo(gapStart_ + gap_ - 1);
     Row row = buffer_;
     doPost(row, inserting, inserting ? nullptr : &rows_[size_t(current_)]);
@@ -509,6 +497,7 @@ void DataSet::remove()
     }
     if (rows_.empty())
         throw Error(QStringLiteral("Opération impossible sur une table vide"));
+    if (gap_ > 0) readFromStartTo(gapStart_ + gap_ - 1); // as for post
     doDelete(rows_[size_t(current_)]);
     rows_.erase(rows_.begin() + current_);
     rowRemoved(current_);

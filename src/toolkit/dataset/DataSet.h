@@ -128,12 +128,11 @@ protected:
     virtual db::Value resolve(const Field&, const db::Value& stored) const { return stored; }
     virtual void doNewRecord() {}
     // Reading from the end: counts the rows doFetch delivers in all and
-    // prepares to deliver them last first through doFetchFromEnd; -1 when
-    // the storage cannot. Rows of the same rank in the order (sameRank) may
-    // come in any order from either end: they are always taken from one.
+    // prepares to deliver the same rows, in the same order, last first
+    // through doFetchFromEnd; -1 when the storage cannot. Reading from the
+    // end costs more per row than reading on from the start.
     virtual int doOpenFromEnd() { return -1; }
     virtual bool doFetchFromEnd(Row&) { return false; }
-    virtual bool sameRank(const Row&, const Row&) const { return false; }
 
     void notify(Event event, Field* field = nullptr);
     void checkActive() const;
@@ -148,7 +147,7 @@ private:
     void setState(State s);
     void resetBlobCache() const;
     void openFromEnd();
-    bool readFromEndTo(int row);
+    void readFromEndTo(int row);
     void readFromStartTo(int row);
     void dropGap();
     void rowInserted(int at);
@@ -166,7 +165,6 @@ private:
     // before were read from the start, rows after from the end.
     int gapStart_ = 0;
     int gap_ = 0;
-    std::unique_ptr<Row> nextFromEnd_; // read from the end, not placed yet
     Row buffer_;                       // the row being edited or inserted
     int beforeInsert_ = -1;            // the row that was current when a row was begun
     int disabled_ = 0;

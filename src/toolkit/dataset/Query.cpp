@@ -5,7 +5,6 @@
 #include "toolkit/dataset/Error.h"
 #include "toolkit/dataset/UpdateSql.h"
 #include "toolkit/db/Attachment.h"
-#include "toolkit/db/Error.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 #include "toolkit/text/Codepage.h"
@@ -69,16 +68,13 @@ QStringList Query::paramNames() const
     return db::Statement(*attachment_, sql()).paramNames();
 }
 
-void Query::setReverseSql(const QStringList& reverse, const QStringList& count,
-                          const QStringList& orderFields)
+void Query::setCountSql(const QStringList& count)
 {
-    if (active()) close();
-    reverseSql_ = reverse;
+    if (active())
+        close();
     countSql_ = count;
-    orderFields_ = orderFields;
-    reverseStmt_.reset();
+    rangeStmt_.reset();
     countStmt_.reset();
-    reverseUsable_ = true;
 }
 
 void Query::setParam(const QString& name, const db::Value& value)
@@ -245,79 +241,62 @@ bool Query::doFetch(Row& row)
     return decode(*select_, row);
 }
 
+namespace {
+// Rows read from the end at a time: enough for the last screen and a few
+// pages back, then more at each step, as the engine passes over all the
+// rows before a range each time.
+constexpr int kFirstBlockFromEnd = 100;
+constexpr int kLargestBlockFromEnd = 25600;
+} // namespace
+
 int Query::doOpenFromEnd()
 {
-    if (reverseSql_.isEmpty() || countSql_.isEmpty() || !select_ || !reverseUsable_) return -1;
+    fromEnd_.clear();
+    if (countSql_.isEmpty() || !select_) return -1;
     ensureTransaction();
-    db::Statement& reverse = statement(reverseStmt_, reverseSql_);
-    bindParams(reverse);
-    try {
-        reverse.execute(*transaction_);
-    } catch (const db::Error&) {
-        // A database made before what the reversed select names (its index,
-        // say) refuses it: the rows are read from the start, as always. A
-        // connection lost meanwhile is another matter.
-        if (!attachment_->alive()) throw;
-        reverseStmt_.reset();
-        reverseUsable_ = false;
-        return -1;
-    }
     db::Statement& count = statement(countStmt_, countSql_);
     bindParams(count);
     count.execute(*transaction_);
     const int total = count.fetch() ? int(count.value(0).toInt()) : -1;
     count.close();
-    if (total < 0) return -1;
-    // Its columns are found by name, as the select's are.
-    for (const auto& f : fields()) {
-        const int col = columnOfField_[size_t(f->index())];
-        if (col >= 0 && reverse.columnIndex(f->name()) != col)
-            throw Error(QStringLiteral("%1 : la lecture depuis la fin ne rend pas les mêmes "
-                                       "colonnes")
-                            .arg(objectName()));
-    }
+    fromEndStart_ = std::max(total, 0);
+    fromEndBlock_ = kFirstBlockFromEnd;
     return total;
 }
 
 bool Query::doFetchFromEnd(Row& row)
 {
-    if (!reverseStmt_ || !reverseStmt_->fetch()) return false;
-    return decode(*reverseStmt_, row);
-}
-
-bool Query::sameRank(const Row& a, const Row& b) const
-{
-    if (orderFields_.isEmpty()) return false;
-    for (const QString& name : orderFields_) {
-        const Field* f = findField(name);
-        if (!f) return true; // no telling: as if equal, read from the start
-        const db::Value& x = a[size_t(f->index())];
-        const db::Value& y = b[size_t(f->index())];
-        if (x.isNull() || y.isNull()) {
-            if (x.isNull() != y.isNull()) return false;
-            continue;
+    if (fromEnd_.empty()) {
+        if (fromEndStart_ <= 0) return false;
+        const int end = fromEndStart_;
+        fromEndStart_ = std::max(0, end - fromEndBlock_);
+        fromEndBlock_ = std::min(fromEndBlock_ * 4, kLargestBlockFromEnd);
+        db::Statement& range =
+            statement(rangeStmt_, sql_ + QStringList{"ROWS :ROWS_FROM TO :ROWS_TO"});
+        bindParams(range);
+        range.setParam("ROWS_FROM", fromEndStart_ + 1);
+        range.setParam("ROWS_TO", end);
+        ensureTransaction();
+        range.execute(*transaction_);
+        while (range.fetch()) {
+            Row read(fields().size());
+            decode(range, read);
+            fromEnd_.push_back(std::move(read));
         }
-        if (x.isText() || y.isText()) {
-            // the engine compares texts without their trailing blanks
-            const auto trimmed = [](const QString& text) {
-                QStringView v(text);
-                while (v.endsWith(u' '))
-                    v.chop(1);
-                return v;
-            };
-            const QString xs = x.toString(), ys = y.toString();
-            if (trimmed(xs) != trimmed(ys)) return false;
-        } else if (!(x == y) && x.toString() != y.toString()) {
-            return false;
-        }
+        if (fromEnd_.empty()) return false;
     }
+    row = std::move(fromEnd_.back());
+    fromEnd_.pop_back();
     return true;
 }
 
 void Query::doClose()
 {
-    if (select_) select_->close();
-    if (reverseStmt_) reverseStmt_->close();
+    if (select_)
+        select_->close();
+    if (rangeStmt_)
+        rangeStmt_->close();
+    fromEnd_.clear();
 }
 
 db::Value Query::resolve(const Field& field, const db::Value& stored) const

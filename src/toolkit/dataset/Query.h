@@ -37,12 +37,12 @@ public:
     QString sql() const { return sql_.join(u'\n'); }
     QStringList paramNames() const;
 
-    // The end of a long list without reading every row before it: the same
-    // select in the opposite order, a select of the number of its rows, both
-    // with the same parameters, and the fields of its order (rows equal in
-    // all of them are told apart by neither select).
-    void setReverseSql(const QStringList& reverse, const QStringList& count,
-                       const QStringList& orderFields);
+    // The number of the select's rows, with the same parameters. With it,
+    // the last rows of a long list are read without the rows before them:
+    // the select is run again for a range of row numbers (ROWS ... TO ...
+    // added at its end), the engine passing over the rows before the range
+    // without handing them over.
+    void setCountSql(const QStringList& count);
     // A parameter not taken from the master.
     void setParam(const QString& name, const db::Value& value);
 
@@ -78,7 +78,6 @@ protected:
     void doNewRecord() override;
     int doOpenFromEnd() override;
     bool doFetchFromEnd(Row& row) override;
-    bool sameRank(const Row& a, const Row& b) const override;
 
 private:
     class MasterLink;
@@ -97,8 +96,13 @@ private:
     int endListener_ = 0;
     QStringList sql_;
     std::unique_ptr<db::Statement> select_, generatorStmt_, insertStmt_, modifyStmt_, deleteStmt_,
-        refreshStmt_, reverseStmt_, countStmt_;
-    QStringList reverseSql_, countSql_, orderFields_;
+        refreshStmt_, rangeStmt_, countStmt_;
+    QStringList countSql_;
+    // Rows read from the end: a block of rows in their order, handed over
+    // last first, and the number of the block's first row (from 0).
+    std::vector<Row> fromEnd_;
+    int fromEndStart_ = 0;
+    int fromEndBlock_ = 0;
     std::vector<int> columnOfField_; // select column per field, -1 when none
     std::vector<std::pair<QString, db::Value>> params_;
     std::unique_ptr<MasterLink> master_;
@@ -107,7 +111,6 @@ private:
     int generatorStep_ = 1;
     bool refreshAfterPost_ = false;
     bool commitEachChange_ = false;
-    bool reverseUsable_ = true; // false once the database refused the reversed select
 };
 
 } // namespace ds

@@ -1,9 +1,8 @@
 // The cocktail list reaching its last row from the end, on a real collection
 // file: the rows between read later from either end, each row once and in
 // the list's order (also among cocktails of the same name), moves, locates,
-// edits, inserts and deletes on rows reached that way, changes made by
-// another connection meanwhile, and a collection without the index that
-// walks the list backwards.
+// edits, inserts and deletes on rows reached that way, and changes made by
+// another connection meanwhile.
 #include "support/TestDataModule.h"
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Statement.h"
@@ -116,7 +115,7 @@ private slots:
             {"names in groups of three", tied, true},
             {"names with trailing blanks", blanks, true},
             {"the last name four times", lastTied, true},
-            {"one name for all", same, false}, // the first row's group is read from the start
+            {"one name for all", same, true},
             {"two rows", numbered(2), false},
         };
         const struct {
@@ -341,32 +340,7 @@ private slots:
         QCOMPARE(name(*dm.IBRECETTES), "C0039");
         QCOMPARE(dm.IBRECETTES->currentRow(), 39);
         QVERIFY(dm.IBRECETTES->atLast());
-    }
-
-    // A collection made before the index that walks a family backwards:
-    // the list is read from its start, as before, and ends the same.
-    void withoutTheBackwardIndex()
-    {
-        TestDataModule t;
-        const double family = familyOf(t, numbered(40));
-        TDM& dm = t.dm();
-        dm.IBRECETTES->close();
-        t.exec("drop index IDX_RECETTES_FAMILLE_NOM_DESC");
-        dm.IBTransaction.commitRetaining();
-        t.reopen();
-        ds::DataSet& list = *dm.IBRECETTES;
-        list.last();
-        QCOMPARE(list.currentRow(), 39);
-        QCOMPARE(name(list), "C0039");
-        QVERIFY(list.rowRead(20));
-        Listed got;
-        for (int r = 0; r < list.rowCount(); ++r)
-            add(got, list, r);
-        compareLists(got, expected(dm, family));
-        // and again on the next reading
-        t.reopen();
-        list.last();
-        QCOMPARE(name(list), "C0039");
+        QVERIFY(!dm.IBRECETTES->rowRead(20)); // found at the end
     }
 };
 
