@@ -15,10 +15,10 @@
 #include "toolkit/dataset/Events.h"
 #include "toolkit/dataset/Field.h"
 
-#include <functional>
-#include <memory>
 #include <QList>
 #include <QObject>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace ds {
@@ -64,6 +64,7 @@ public:
     // is still the first, at-last only while it is still the last), so the
     // navigation buttons go on from the row shown. When no row has that key
     // any more, the list stands on its first row, as just opened.
+    // A row that was the last is looked for there first.
     bool relocate(const QString& fieldName, const db::Value& value, bool wasAtFirst,
                   bool wasAtLast);
 
@@ -91,7 +92,7 @@ public:
     int currentRow() const { return current_; }
     bool allFetched() const { return allFetched_; }
     int fetchMore(int count); // number of rows added
-    void moveTo(int row);     // a step of the right distance
+    void moveTo(int row);      // a step of the right distance
     bool rowRead(int row) const { return row < gapStart_ || row >= gapStart_ + gap_; }
     void readRow(int row);
     db::Value valueAt(int row, const Field& field); // reads the row when not yet read
@@ -165,8 +166,8 @@ private:
     // before were read from the start, rows after from the end.
     int gapStart_ = 0;
     int gap_ = 0;
-    Row buffer_;                       // the row being edited or inserted
-    int beforeInsert_ = -1;            // the row that was current when a row was begun
+    Row buffer_;              // the row being edited or inserted
+    int beforeInsert_ = -1;   // the row that was current when a row was begun
     int disabled_ = 0;
     State stateAtDisable_ = State::Inactive;
 

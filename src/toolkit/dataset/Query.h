@@ -8,9 +8,9 @@
 
 #include "toolkit/dataset/DataSet.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
-#include <QStringList>
 
 namespace db {
 class Attachment;
@@ -99,7 +99,8 @@ private:
         refreshStmt_, rangeStmt_, countStmt_;
     QStringList countSql_;
     // Rows read from the end: a block of rows in their order, handed over
-    // last first, and the number of the block's first row (from 0).
+    // last first; the number of the block's first row (from 0); the size of
+    // the next block.
     std::vector<Row> fromEnd_;
     int fromEndStart_ = 0;
     int fromEndBlock_ = 0;
