@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <memory>
 
 namespace {
 
@@ -87,10 +88,18 @@ struct Window {
     }
 };
 
+// Made at the first measure, gone before the application (a widget left
+// to the end of the process crashed it on the way out).
+std::unique_ptr<Window>& windowSlot()
+{
+    static std::unique_ptr<Window> w;
+    return w;
+}
+
 Window& window()
 {
-    static Window w;
-    return w;
+    if (!windowSlot()) windowSlot() = std::make_unique<Window>();
+    return *windowSlot();
 }
 
 double familyKey(int index)
@@ -180,5 +189,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    windowSlot().reset();
     return 0;
 }
