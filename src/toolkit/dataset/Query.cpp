@@ -5,6 +5,7 @@
 #include "toolkit/dataset/Error.h"
 #include "toolkit/dataset/UpdateSql.h"
 #include "toolkit/db/Attachment.h"
+#include "toolkit/db/Error.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 #include "toolkit/text/Codepage.h"
@@ -226,19 +227,19 @@ void Query::doOpen()
         columnOfField_[size_t(f->index())] = select.columnIndex(f->name());
 }
 
-bool Query::decode(const db::Statement& select, Row& row) const
+void Query::decode(const db::Statement& select, Row& row) const
 {
     for (const auto& f : fields()) {
         const int col = columnOfField_[size_t(f->index())];
         if (col >= 0) row[size_t(f->index())] = fromStorage(*f, select.value(col));
     }
-    return true;
 }
 
 bool Query::doFetch(Row& row)
 {
     if (!select_ || !select_->fetch()) return false;
-    return decode(*select_, row);
+    decode(*select_, row);
+    return true;
 }
 
 namespace {
@@ -261,6 +262,7 @@ int Query::doOpenFromEnd()
     count.close();
     fromEndStart_ = std::max(total, 0);
     fromEndBlock_ = kFirstBlockFromEnd;
+    fromEndGeneration_ = attachment_->generation();
     return total;
 }
 
@@ -268,6 +270,11 @@ bool Query::doFetchFromEnd(Row& row)
 {
     if (fromEnd_.empty()) {
         if (fromEndStart_ <= 0) return false;
+        // Row numbers hold in the snapshot they were counted in; a
+        // connection made again since has another, and no more rows come,
+        // as from the select's own cursor.
+        if (attachment_->generation() != fromEndGeneration_ || !transaction_->active())
+            return false;
         const int end = fromEndStart_;
         fromEndStart_ = std::max(0, end - fromEndBlock_);
         fromEndBlock_ = std::min(fromEndBlock_ * 4, kLargestBlockFromEnd);
@@ -276,8 +283,12 @@ bool Query::doFetchFromEnd(Row& row)
         bindParams(range);
         range.setParam("ROWS_FROM", fromEndStart_ + 1);
         range.setParam("ROWS_TO", end);
-        ensureTransaction();
-        range.execute(*transaction_);
+        try {
+            range.execute(*transaction_);
+        } catch (const db::Error&) {
+            if (attachment_->alive()) throw;
+            return false; // the connection is lost: as above
+        }
         while (range.fetch()) {
             Row read(fields().size());
             decode(range, read);

@@ -89,7 +89,7 @@ private:
     db::Value fromStorage(const Field& f, const db::Value& v) const;
     db::Statement& statement(std::unique_ptr<db::Statement>& slot, const QStringList& lines);
     void bindParams(db::Statement& select) const;
-    bool decode(const db::Statement& select, Row& row) const;
+    void decode(const db::Statement& select, Row& row) const;
 
     db::Attachment* attachment_ = nullptr;
     db::Transaction* transaction_ = nullptr;
@@ -104,6 +104,7 @@ private:
     std::vector<Row> fromEnd_;
     int fromEndStart_ = 0;
     int fromEndBlock_ = 0;
+    quint64 fromEndGeneration_ = 0; // of the connection the rows were counted in
     std::vector<int> columnOfField_; // select column per field, -1 when none
     std::vector<std::pair<QString, db::Value>> params_;
     std::unique_ptr<MasterLink> master_;
