@@ -285,14 +285,15 @@ bool Query::doFetchFromEnd(Row& row)
         range.setParam("ROWS_TO", end);
         try {
             range.execute(*transaction_);
+            while (range.fetch()) {
+                Row read(fields().size());
+                decode(range, read);
+                fromEnd_.push_back(std::move(read));
+            }
         } catch (const db::Error&) {
             if (attachment_->alive()) throw;
+            fromEnd_.clear();
             return false; // the connection is lost: as above
-        }
-        while (range.fetch()) {
-            Row read(fields().size());
-            decode(range, read);
-            fromEnd_.push_back(std::move(read));
         }
         if (fromEnd_.empty()) return false;
     }
