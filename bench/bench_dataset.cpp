@@ -146,6 +146,13 @@ void BM_LastRow(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFamilies[family].count);
 }
 BENCHMARK(BM_LastRow)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// Once, for the first Ctrl+End of a run: run it alone, in a process of its
+// own (--benchmark_filter=BM_LastRowOnce).
+BENCHMARK(BM_LastRow)
+    ->Name("BM_LastRowOnce")
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LocateLastKey(benchmark::State& state)
 {

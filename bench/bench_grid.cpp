@@ -1,7 +1,7 @@
 // The cocktail grid over large families: from moving the family list (which
 // re-reads the cocktails) to the grid painted with its first rows, for a
-// family of 1,000 and one of 100,000 cocktails; and Ctrl+End, which reads the
-// whole family to show its last row. The database is written once into
+// family of 1,000 and one of 100,000 cocktails; Ctrl+End to the last row of
+// families of 1,000, 10,000 and 100,000, and Page Up from there. The database is written once into
 // /tmp/brimvale-bench-grid.gdb, or the file named by BRIMVALE_BENCH_GRID_DB, and reused (delete it
 // to rebuild).
 #include "data/DataModule.h"
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <memory>
 
 namespace {
 
@@ -25,8 +26,10 @@ struct Family {
     const char* name;
     int count;
 };
-// The first one is where the grid stands between two measures.
-const Family kFamilies[] = {{"A-small", 10}, {"F001000", 1000}, {"F100000", 100000}};
+// The first one is where the grid stands between two measures; the last one
+// came later (a file written before has no such family: delete it).
+const Family kFamilies[] = {
+    {"A-small", 10}, {"F001000", 1000}, {"F100000", 100000}, {"F010000", 10000}};
 
 void buildDatabase()
 {
@@ -85,10 +88,18 @@ struct Window {
     }
 };
 
+// Made at the first measure, gone before the application (a widget left
+// to the end of the process crashed it on the way out).
+std::unique_ptr<Window>& windowSlot()
+{
+    static std::unique_ptr<Window> w;
+    return w;
+}
+
 Window& window()
 {
-    static Window w;
-    return w;
+    if (!windowSlot()) windowSlot() = std::make_unique<Window>();
+    return *windowSlot();
 }
 
 double familyKey(int index)
@@ -137,7 +148,37 @@ void BM_CtrlEndPainted(benchmark::State& state)
     state.SetLabel(kFamilies[family].name);
     state.SetItemsProcessed(state.iterations() * kFamilies[family].count);
 }
-BENCHMARK(BM_CtrlEndPainted)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CtrlEndPainted)->Arg(1)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// From the last row, Page Up ten times: the rows above the last ones are
+// read from the end as they come into sight.
+void BM_CtrlEndThenPagesUp(benchmark::State& state)
+{
+    Window& w = window();
+    const int family = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.dm.IBFAMILLE->locate("IDFAMILLE", familyKey(0));
+        w.dm.IBFAMILLE->locate("IDFAMILLE", familyKey(family));
+        QApplication::processEvents();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(w.grid, &end);
+        benchmark::DoNotOptimize(w.grid->grab());
+        state.ResumeTiming();
+        for (int i = 0; i < 10; ++i) {
+            QKeyEvent up(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+            QApplication::sendEvent(w.grid, &up);
+            benchmark::DoNotOptimize(w.grid->grab());
+        }
+    }
+    const int row = w.grid->currentIndex().row();
+    if (row <= 0 || row >= kFamilies[family].count - 1 ||
+        w.grid->model()->index(row, 0).data().toString() !=
+            QStringLiteral("Cocktail %1 au rhum agricole et citron vert").arg(row, 6, 10, QChar(u'0')))
+        state.SkipWithError("not on the row paged to");
+    state.SetLabel(kFamilies[family].name);
+}
+BENCHMARK(BM_CtrlEndThenPagesUp)->Arg(1)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -148,5 +189,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    windowSlot().reset();
     return 0;
 }

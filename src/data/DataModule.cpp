@@ -195,6 +195,10 @@ TDM::TDM(QObject* parent) : QObject(parent), components_(std::make_unique<QObjec
                         "where",
                         "  RECETTES.IDFAMILLE  =:\"IDFAMILLE\"",
                         "ORDER BY RECETTES.DESCRIPTION"});
+    // Ctrl+End in a family of many cocktails counts them and reads the last
+    // ones without handing over the ones before.
+    IBRECETTES->setCountSql(
+        {"select count(*) from RECETTES where RECETTES.IDFAMILLE = :\"IDFAMILLE\""});
     {
         ds::FieldDef description = field("DESCRIPTION", FieldType::String, 100, true);
         description.displayLabel = QStringLiteral("Cocktails");

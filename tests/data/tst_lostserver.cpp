@@ -297,6 +297,46 @@ private slots:
         QCOMPARE(column(*dm->IBRECETTES, "DESCRIPTION"), QStringList{"Martini"});
     }
 
+    // Ctrl+End in a long family, then the server goes: the rows read from
+    // either end stay, and a row between asked for (a paint of the grid)
+    // brings no error but no more rows, as reading on from the start.
+    void rowsBetweenWhileTheServerIsAway()
+    {
+        {
+            db::Attachment a;
+            a.connect(path, TempDatabase::user(), TempDatabase::password());
+            db::Transaction t;
+            t.start(a);
+            db::Statement add(a, "insert into RECETTES (IDRECETTE, IDFAMILLE, DESCRIPTION) "
+                                 "values (:K, 1, :D)");
+            for (int i = 0; i < 1000; ++i) {
+                add.setParam("K", 100 + i);
+                add.setParam("D", QStringLiteral("C%1").arg(i, 4, 10, QChar(u'0')));
+                add.execute(t);
+            }
+            t.commit();
+        }
+        dm->IBTransaction.commit(); // a snapshot with the new rows
+        dm->IBTransaction.start(dm->IBDatabase);
+        dm->IBFAMILLE->open();
+        QVERIFY(dm->IBFAMILLE->locate("FAMILLE", QStringLiteral("Rhum")));
+        ds::DataSet& list = *dm->IBRECETTES;
+        list.open();
+        list.last();
+        QCOMPARE(list.rowCount(), 1002);
+        QCOMPARE(list.fieldByName("DESCRIPTION").asString(), "Zombie");
+        QVERIFY(!list.rowRead(850));
+
+        server->stop();
+        const db::Value v = list.valueAt(850, list.fieldByName("DESCRIPTION"));
+        QVERIFY(v.isNull());
+        QVERIFY(list.rowCount() < 1002);
+        QVERIFY(list.rowRead(list.rowCount() / 2));
+        QCOMPARE(list.currentRow(), list.rowCount() - 1);
+        QCOMPARE(list.fieldByName("DESCRIPTION").asString(), "Zombie");
+        QCOMPARE(list.valueAt(0, list.fieldByName("DESCRIPTION")).toString(), "C0000");
+    }
+
     // The module goes while the server is away, after a failed Ok: its
     // transaction and connection are let go once each, and a new module
     // attaches to the collection, as it stands, once the server is back.

@@ -104,6 +104,8 @@ void DataSet::open()
     current_ = -1;
     allFetched_ = false;
     modified_ = false;
+    changedSinceOpen_ = false;
+    gapStart_ = gap_ = 0;
     buffer_.clear();
     resetBlobCache();
     doOpen();
@@ -124,6 +126,7 @@ void DataSet::close()
     buffer_.clear();
     current_ = -1;
     modified_ = false;
+    gapStart_ = gap_ = 0;
     resetBlobCache();
     doClose();
     notify(Event::ActiveChanged);
@@ -154,6 +157,90 @@ int DataSet::fetchMore(int count)
     return added;
 }
 
+void DataSet::openFromEnd()
+{
+    // Only a list as it was read: a row stored or deleted since may come
+    // again, or not at all, from the cursors, and the count would not say.
+    if (allFetched_ || changedSinceOpen_ || gap_ > 0) return;
+    const int total = doOpenFromEnd();
+    const int read = int(rows_.size());
+    if (total <= read) return; // cannot, or nothing left: reading on finds the end
+    rows_.resize(size_t(total));
+    gapStart_ = read;
+    gap_ = total - read;
+    allFetched_ = true; // the count is final
+    readFromEndTo(total - 1);
+}
+
+void DataSet::readRow(int row)
+{
+    if (rowRead(row) || row < 0 || row >= int(rows_.size())) return;
+    const int fromStart = row - gapStart_;
+    const int fromEnd = gapStart_ + gap_ - 1 - row;
+    // from the end only when much nearer: each block read from there has
+    // the engine pass over every row before it
+    if (fromEnd * 4 < fromStart)
+        readFromEndTo(row);
+    else
+        readFromStartTo(row);
+}
+
+void DataSet::readFromStartTo(int row)
+{
+    while (gap_ > 0 && gapStart_ <= row) {
+        Row read(fields_.size());
+        if (!doFetch(read)) {
+            dropGap();
+            return;
+        }
+        rows_[size_t(gapStart_)] = std::move(read);
+        ++gapStart_;
+        --gap_;
+    }
+}
+
+void DataSet::readFromEndTo(int row)
+{
+    while (gap_ > 0 && gapStart_ + gap_ - 1 >= row) {
+        Row read(fields_.size());
+        if (!doFetchFromEnd(read)) {
+            dropGap();
+            return;
+        }
+        rows_[size_t(gapStart_ + gap_ - 1)] = std::move(read);
+        --gap_;
+    }
+}
+
+// Fewer rows than counted (the cursors ran out): the rows not read go.
+void DataSet::dropGap()
+{
+    if (gap_ == 0) return;
+    rows_.erase(rows_.begin() + gapStart_, rows_.begin() + gapStart_ + gap_);
+    const auto shift = [this](int& row) {
+        if (row >= gapStart_ + gap_)
+            row -= gap_;
+        else if (row >= gapStart_)
+            row = gapStart_;
+    };
+    shift(current_);
+    shift(beforeInsert_);
+    current_ = std::min(current_, int(rows_.size()) - 1);
+    gap_ = 0;
+}
+
+void DataSet::rowInserted(int at)
+{
+    changedSinceOpen_ = true;
+    if (gap_ > 0 && at <= gapStart_) ++gapStart_;
+}
+
+void DataSet::rowRemoved(int at)
+{
+    changedSinceOpen_ = true;
+    if (gap_ > 0 && at < gapStart_) --gapStart_;
+}
+
 bool DataSet::isEmpty() const
 {
     return !active() || rows_.empty();
@@ -173,6 +260,7 @@ void DataSet::last()
 {
     checkActive();
     checkBrowseMode();
+    openFromEnd();
     while (fetchOne()) {
     }
     current_ = int(rows_.size()) - 1;
@@ -208,6 +296,7 @@ int DataSet::moveBy(int distance)
                 break;
             }
         }
+        readRow(current_);
         notify(Event::Scrolled);
     }
     return moved;
@@ -273,7 +362,14 @@ bool DataSet::relocate(const QString& fieldName, const db::Value& value, bool wa
     bool found = false;
     disableControls();
     try {
-        found = locate(fieldName, value);
+        // The row that was the last is looked for there first: a long list
+        // reached from its end is not read through to find it again.
+        if (wasAtLast && !isEmpty()) {
+            last();
+            const Field& field = fieldByName(fieldName);
+            found = sameValue(field, fieldValue(field), field.convert(value));
+        }
+        if (!found) found = locate(fieldName, value);
         if (found) {
             bof_ = wasAtFirst && current_ == 0;
             eof_ = wasAtLast && current_ + 1 >= int(rows_.size()) && !fetchOne();
@@ -297,6 +393,7 @@ void DataSet::append()
     beforeInsert_ = current_;
     const int at = current_ + 1;
     rows_.insert(rows_.begin() + at, Row(fields_.size()));
+    rowInserted(at);
     current_ = at;
     buffer_ = Row(fields_.size());
     modified_ = false;
@@ -310,6 +407,7 @@ void DataSet::append()
     } catch (...) {
         // the row was never there
         rows_.erase(rows_.begin() + at);
+        rowRemoved(at);
         current_ = beforeInsert_;
         buffer_.clear();
         state_ = State::Browse;
@@ -357,9 +455,14 @@ void DataSet::post()
             throw Error(QStringLiteral("Le champ '%1' doit avoir une valeur").arg(f->displayName()));
     }
     const bool inserting = state_ == State::Insert;
+    // Once stored, the row is at its new place in the order and the rows
+    // after it have other numbers: the rows not read yet are read first, so
+    // that none comes twice or not at all.
+    if (gap_ > 0) readFromStartTo(gapStart_ + gap_ - 1);
     Row row = buffer_;
     doPost(row, inserting, inserting ? nullptr : &rows_[size_t(current_)]);
     rows_[size_t(current_)] = std::move(row);
+    changedSinceOpen_ = true;
     buffer_.clear();
     modified_ = false;
     bof_ = eof_ = false;
@@ -374,6 +477,7 @@ void DataSet::cancel()
         return;
     if (state_ == State::Insert) {
         rows_.erase(rows_.begin() + current_);
+        rowRemoved(current_);
         current_ = rows_.empty() ? -1 : std::clamp(beforeInsert_, 0, int(rows_.size()) - 1);
     }
     buffer_.clear();
@@ -393,10 +497,12 @@ void DataSet::remove()
     }
     if (rows_.empty())
         throw Error(QStringLiteral("Opération impossible sur une table vide"));
+    if (gap_ > 0) readFromStartTo(gapStart_ + gap_ - 1); // as for post
     doDelete(rows_[size_t(current_)]);
     rows_.erase(rows_.begin() + current_);
-    if (current_ >= int(rows_.size()) && !fetchOne())
-        current_ = int(rows_.size()) - 1;
+    rowRemoved(current_);
+    if (current_ >= int(rows_.size()) && !fetchOne()) current_ = int(rows_.size()) - 1;
+    readRow(current_); // the next row may not be read yet
     buffer_.clear();
     modified_ = false;
     bof_ = eof_ = false;
@@ -434,12 +540,11 @@ const DataSet::Row* DataSet::currentStoredRow() const
     return &rows_[size_t(current_)];
 }
 
-db::Value DataSet::valueAt(int row, const Field& field) const
+db::Value DataSet::valueAt(int row, const Field& field)
 {
-    if (row == current_ && editing())
-        return buffer_[size_t(field.index())];
-    if (row < 0 || row >= int(rows_.size()))
-        return {};
+    if (row == current_ && editing()) return buffer_[size_t(field.index())];
+    readRow(row);
+    if (row < 0 || row >= int(rows_.size()) || !rowRead(row)) return {};
     return rows_[size_t(row)][size_t(field.index())];
 }
 

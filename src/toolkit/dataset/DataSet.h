@@ -64,6 +64,7 @@ public:
     // is still the first, at-last only while it is still the last), so the
     // navigation buttons go on from the row shown. When no row has that key
     // any more, the list stands on its first row, as just opened.
+    // A row that was the last is looked for there first.
     bool relocate(const QString& fieldName, const db::Value& value, bool wasAtFirst,
                   bool wasAtLast);
 
@@ -82,12 +83,19 @@ public:
 
     // Rows for views that show many at once. Only rows already fetched count;
     // fetchMore asks for more when not all are fetched.
+    // A storage that can count its rows and read them from the end (see
+    // doOpenFromEnd) reaches the last row without reading the ones before
+    // it: the count is then final and the rows between those read from the
+    // start and those read from the end are read when first asked for
+    // (readRow, valueAt, a move onto them).
     int rowCount() const { return int(rows_.size()); }
     int currentRow() const { return current_; }
     bool allFetched() const { return allFetched_; }
     int fetchMore(int count); // number of rows added
     void moveTo(int row);      // a step of the right distance
-    db::Value valueAt(int row, const Field& field) const;
+    bool rowRead(int row) const { return row < gapStart_ || row >= gapStart_ + gap_; }
+    void readRow(int row);
+    db::Value valueAt(int row, const Field& field); // reads the row when not yet read
 
     // While disabled, controls hear nothing; enabling sends one change.
     void disableControls()
@@ -120,6 +128,12 @@ protected:
     virtual void doRefresh(Row&) {}
     virtual db::Value resolve(const Field&, const db::Value& stored) const { return stored; }
     virtual void doNewRecord() {}
+    // Reading from the end: counts the rows doFetch delivers in all and
+    // prepares to deliver the same rows, in the same order, last first
+    // through doFetchFromEnd; -1 when the storage cannot. Reading from the
+    // end costs more per row than reading on from the start.
+    virtual int doOpenFromEnd() { return -1; }
+    virtual bool doFetchFromEnd(Row&) { return false; }
 
     void notify(Event event, Field* field = nullptr);
     void checkActive() const;
@@ -132,8 +146,13 @@ protected:
 
 private:
     void setState(State s);
-    void fetchUntil(int row);
     void resetBlobCache() const;
+    void openFromEnd();
+    void readFromEndTo(int row);
+    void readFromStartTo(int row);
+    void dropGap();
+    void rowInserted(int at);
+    void rowRemoved(int at);
 
     std::vector<std::unique_ptr<Field>> fields_;
     QList<DataSource*> sources_;
@@ -142,6 +161,11 @@ private:
     bool eof_ = false;
     bool allFetched_ = false;
     bool modified_ = false;
+    bool changedSinceOpen_ = false; // a row stored, deleted or begun
+    // Rows counted but not read yet: [gapStart_, gapStart_ + gap_). Rows
+    // before were read from the start, rows after from the end.
+    int gapStart_ = 0;
+    int gap_ = 0;
     Row buffer_;              // the row being edited or inserted
     int beforeInsert_ = -1;   // the row that was current when a row was begun
     int disabled_ = 0;

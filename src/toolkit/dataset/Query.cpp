@@ -5,6 +5,7 @@
 #include "toolkit/dataset/Error.h"
 #include "toolkit/dataset/UpdateSql.h"
 #include "toolkit/db/Attachment.h"
+#include "toolkit/db/Error.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 #include "toolkit/text/Codepage.h"
@@ -66,6 +67,15 @@ QStringList Query::paramNames() const
     if (select_)
         return select_->paramNames();
     return db::Statement(*attachment_, sql()).paramNames();
+}
+
+void Query::setCountSql(const QStringList& count)
+{
+    if (active())
+        close();
+    countSql_ = count;
+    rangeStmt_.reset();
+    countStmt_.reset();
 }
 
 void Query::setParam(const QString& name, const db::Value& value)
@@ -153,10 +163,8 @@ db::Value Query::fromStorage(const Field& f, const db::Value& v) const
     return f.convert(v);
 }
 
-void Query::doOpen()
+void Query::bindParams(db::Statement& select) const
 {
-    ensureTransaction();
-    db::Statement& select = statement(select_, sql_);
     select.clearParams();
     DataSet* master = master_ ? master_->dataSet() : nullptr;
     for (const QString& name : select.paramNames()) {
@@ -169,6 +177,13 @@ void Query::doOpen()
             if (n.compare(name, Qt::CaseInsensitive) == 0)
                 select.setParam(name, v);
     }
+}
+
+void Query::doOpen()
+{
+    ensureTransaction();
+    db::Statement& select = statement(select_, sql_);
+    bindParams(select);
     select.execute(*transaction_);
 
     if (fields().empty()) {
@@ -212,15 +227,78 @@ void Query::doOpen()
         columnOfField_[size_t(f->index())] = select.columnIndex(f->name());
 }
 
-bool Query::doFetch(Row& row)
+void Query::decode(const db::Statement& select, Row& row) const
 {
-    if (!select_ || !select_->fetch())
-        return false;
     for (const auto& f : fields()) {
         const int col = columnOfField_[size_t(f->index())];
-        if (col >= 0)
-            row[size_t(f->index())] = fromStorage(*f, select_->value(col));
+        if (col >= 0) row[size_t(f->index())] = fromStorage(*f, select.value(col));
     }
+}
+
+bool Query::doFetch(Row& row)
+{
+    if (!select_ || !select_->fetch()) return false;
+    decode(*select_, row);
+    return true;
+}
+
+namespace {
+// Rows read from the end at a time: enough for the last screen and a few
+// pages back, then more at each step, as the engine passes over all the
+// rows before a range each time.
+constexpr int kFirstBlockFromEnd = 100;
+constexpr int kLargestBlockFromEnd = 25600;
+} // namespace
+
+int Query::doOpenFromEnd()
+{
+    fromEnd_.clear();
+    if (countSql_.isEmpty() || !select_) return -1;
+    ensureTransaction();
+    db::Statement& count = statement(countStmt_, countSql_);
+    bindParams(count);
+    count.execute(*transaction_);
+    const int total = count.fetch() ? int(count.value(0).toInt()) : -1;
+    count.close();
+    fromEndStart_ = std::max(total, 0);
+    fromEndBlock_ = kFirstBlockFromEnd;
+    fromEndGeneration_ = attachment_->generation();
+    return total;
+}
+
+bool Query::doFetchFromEnd(Row& row)
+{
+    if (fromEnd_.empty()) {
+        if (fromEndStart_ <= 0) return false;
+        // Row numbers hold in the snapshot they were counted in; a
+        // connection made again since has another, and no more rows come,
+        // as from the select's own cursor.
+        if (attachment_->generation() != fromEndGeneration_ || !transaction_->active())
+            return false;
+        const int end = fromEndStart_;
+        fromEndStart_ = std::max(0, end - fromEndBlock_);
+        fromEndBlock_ = std::min(fromEndBlock_ * 4, kLargestBlockFromEnd);
+        db::Statement& range =
+            statement(rangeStmt_, sql_ + QStringList{"ROWS :ROWS_FROM TO :ROWS_TO"});
+        bindParams(range);
+        range.setParam("ROWS_FROM", fromEndStart_ + 1);
+        range.setParam("ROWS_TO", end);
+        try {
+            range.execute(*transaction_);
+            while (range.fetch()) {
+                Row read(fields().size());
+                decode(range, read);
+                fromEnd_.push_back(std::move(read));
+            }
+        } catch (const db::Error&) {
+            if (attachment_->alive()) throw;
+            fromEnd_.clear();
+            return false; // the connection is lost: as above
+        }
+        if (fromEnd_.empty()) return false;
+    }
+    row = std::move(fromEnd_.back());
+    fromEnd_.pop_back();
     return true;
 }
 
@@ -228,6 +306,9 @@ void Query::doClose()
 {
     if (select_)
         select_->close();
+    if (rangeStmt_)
+        rangeStmt_->close();
+    fromEnd_.clear();
 }
 
 db::Value Query::resolve(const Field& field, const db::Value& stored) const

@@ -36,6 +36,13 @@ public:
     void setSql(const QStringList& lines);
     QString sql() const { return sql_.join(u'\n'); }
     QStringList paramNames() const;
+
+    // The number of the select's rows, with the same parameters. With it,
+    // the last rows of a long list are read without the rows before them:
+    // the select is run again for a range of row numbers (ROWS ... TO ...
+    // added at its end), the engine passing over the rows before the range
+    // without handing them over.
+    void setCountSql(const QStringList& count);
     // A parameter not taken from the master.
     void setParam(const QString& name, const db::Value& value);
 
@@ -69,6 +76,8 @@ protected:
     void doRefresh(Row& row) override;
     db::Value resolve(const Field& field, const db::Value& stored) const override;
     void doNewRecord() override;
+    int doOpenFromEnd() override;
+    bool doFetchFromEnd(Row& row) override;
 
 private:
     class MasterLink;
@@ -79,13 +88,23 @@ private:
     void undoUncommitted() noexcept;
     db::Value fromStorage(const Field& f, const db::Value& v) const;
     db::Statement& statement(std::unique_ptr<db::Statement>& slot, const QStringList& lines);
+    void bindParams(db::Statement& select) const;
+    void decode(const db::Statement& select, Row& row) const;
 
     db::Attachment* attachment_ = nullptr;
     db::Transaction* transaction_ = nullptr;
     int endListener_ = 0;
     QStringList sql_;
     std::unique_ptr<db::Statement> select_, generatorStmt_, insertStmt_, modifyStmt_, deleteStmt_,
-        refreshStmt_;
+        refreshStmt_, rangeStmt_, countStmt_;
+    QStringList countSql_;
+    // Rows read from the end: a block of rows in their order, handed over
+    // last first; the number of the block's first row (from 0); the size of
+    // the next block.
+    std::vector<Row> fromEnd_;
+    int fromEndStart_ = 0;
+    int fromEndBlock_ = 0;
+    quint64 fromEndGeneration_ = 0; // of the connection the rows were counted in
     std::vector<int> columnOfField_; // select column per field, -1 when none
     std::vector<std::pair<QString, db::Value>> params_;
     std::unique_ptr<MasterLink> master_;

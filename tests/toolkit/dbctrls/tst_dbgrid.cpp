@@ -246,6 +246,52 @@ private slots:
         QCOMPARE(g.grid.verticalScrollBar()->value(), 0);
     }
 
+    // Ctrl+End shows the last row of a long family with the rows between
+    // not read; the scroll bar covers every row, and the rows scrolled to
+    // or paged back to are read as they are shown.
+    void ctrlEndInALongList()
+    {
+        TestDataModule t;
+        const double rhum = t.addFamily("Rhum");
+        addCocktails(t, rhum, 2500);
+        TDM& dm = t.dm();
+        ds::DataSet& cocktails = *dm.IBRECETTES;
+        Grid g(dm);
+        QTest::keyClick(&g.grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(cocktails.currentRow(), 2499);
+        QCOMPARE(g.viewRow(), 2499);
+        QCOMPARE(g.grid.model()->rowCount(), 2500);
+        QCOMPARE(cocktails.fieldByName("DESCRIPTION").asString(), "C2499");
+        QVERIFY(g.grid.viewport()->rect().contains(g.rowCentre(2499)));
+        QCOMPARE(g.text(2499), "C2499");
+        QVERIFY(!cocktails.rowRead(1700));
+
+        // paged back: the rows above come, each in its place
+        QTest::keyClick(&g.grid, Qt::Key_PageUp);
+        const int paged = cocktails.currentRow();
+        QVERIFY(paged < 2499 && paged > 2400);
+        QCOMPARE(g.viewRow(), paged);
+        QCOMPARE(cocktails.fieldByName("DESCRIPTION").asString(),
+                 QStringLiteral("C%1").arg(paged, 4, 10, QChar(u'0')));
+
+        // the middle of the scroll bar shows the rows of the middle
+        g.grid.verticalScrollBar()->setValue(g.grid.verticalScrollBar()->maximum() / 2);
+        (void)g.grid.grab();
+        const int top = g.grid.rowAt(0);
+        QVERIFY(top > 1100 && top < 1400);
+        QVERIFY(cocktails.rowRead(top));
+        QCOMPARE(g.text(top), QStringLiteral("C%1").arg(top, 4, 10, QChar(u'0')));
+        QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, {}, g.rowCentre(top + 1));
+        QCOMPARE(cocktails.currentRow(), top + 1);
+        QCOMPARE(cocktails.fieldByName("DESCRIPTION").asString(),
+                 QStringLiteral("C%1").arg(top + 1, 4, 10, QChar(u'0')));
+
+        QTest::keyClick(&g.grid, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(g.viewRow(), 0);
+        QCOMPARE(g.text(0), "C0000");
+        QCOMPARE(g.grid.model()->rowCount(), 2500);
+    }
+
     void columnWidthsSurviveFamilyChanges()
     {
         TestDataModule t;
