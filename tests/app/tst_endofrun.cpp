@@ -293,17 +293,24 @@ bool quit(const Program& p)
 {
     const QString main = p.window("Brimvale");
     if (main.isEmpty()) return false;
-    const QRect m = p.geometry(main);
-    const int menuBar = m.height() - 443;
-    p.click(m.topLeft() + QPoint(11 + 27, menuBar + 7 + 32)); // the "Quitter" picture button
-    // (xdotool reads an escaped quote as an anchor: "." stands for it)
-    if (p.xdo({"search", "--sync", "--onlyvisible", "--name", "^Quitter l.application$"},
-              kWindowWait)
-            .isEmpty())
-        return false;
-    QTest::qWait(400);
-    p.keys({"alt+o"});
-    return true;
+    // On a loaded machine a click right after the window appears has been
+    // seen to go unanswered; it is given again, and said, rather than the
+    // backup cases failing on the click.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) qWarning("the click on Quitter was not answered: clicked again");
+        const QRect m = p.geometry(main);
+        const int menuBar = m.height() - 443;
+        p.click(m.topLeft() + QPoint(11 + 27, menuBar + 7 + 32)); // the "Quitter" picture button
+        // (xdotool reads an escaped quote as an anchor: "." stands for it)
+        if (p.xdo({"search", "--sync", "--onlyvisible", "--name", "^Quitter l.application$"},
+                  kWindowWait / 3)
+                .isEmpty())
+            continue;
+        QTest::qWait(400);
+        p.keys({"alt+o"});
+        return true;
+    }
+    return false;
 }
 
 QString backupFolder(const QString& collection)
