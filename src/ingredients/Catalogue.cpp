@@ -2,14 +2,13 @@
 
 #include "search/CocktailText.h"
 #include "toolkit/db/Attachment.h"
+#include "toolkit/db/PerConnection.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 #include "toolkit/text/Codepage.h"
 
 #include <algorithm>
 #include <iterator>
-#include <QObject>
-#include <QPointer>
 
 namespace ingredients {
 
@@ -309,32 +308,10 @@ QString Catalogue::familyName(double family) const
     return families_.value(key(family));
 }
 
-namespace {
-
-// Ends with the data module that owns it: a new connection is a new catalogue.
-class Holder : public QObject {
-public:
-    Holder(QObject* owner, db::Attachment& a)
-        : QObject(owner), catalogue(a), generation(a.generation()), path(a.path())
-    {
-    }
-    Catalogue catalogue;
-    quint64 generation;
-    QString path;
-};
-
-} // namespace
-
 Catalogue& catalogueOf(db::Attachment& attachment)
 {
-    static QObject owner;
-    static QPointer<Holder> holder;
-    if (!holder || &holder->catalogue.attachment() != &attachment ||
-        holder->generation != attachment.generation() || holder->path != attachment.path()) {
-        delete holder.data();
-        holder = new Holder(&owner, attachment);
-    }
-    return holder->catalogue;
+    static db::PerConnection<Catalogue> catalogues;
+    return catalogues.of(attachment);
 }
 
 } // namespace ingredients

@@ -5,6 +5,7 @@
 #include "toolkit/db/Attachment.h"
 #include "toolkit/db/Client.h"
 #include "toolkit/db/Error.h"
+#include "toolkit/db/PerConnection.h"
 #include "toolkit/db/Statement.h"
 #include "toolkit/db/Transaction.h"
 #include "toolkit/text/Codepage.h"
@@ -13,8 +14,6 @@
 #include <ibase.h>
 #include <malloc.h>
 #include <mutex>
-#include <QObject>
-#include <QPointer>
 #include <string_view>
 #include <thread>
 
@@ -1031,41 +1030,22 @@ QStringList Index::contexts(const std::vector<int>& shown, const QStringList& ty
 
 namespace {
 
-// Ends with the data module that owns it: a new connection is a new index.
-class Holder : public QObject {
-public:
-    Holder(QObject* owner, db::Attachment& a)
-        : QObject(owner), index(a), generation(a.generation()), path(a.path())
-    {
-    }
-    Index index;
-    quint64 generation;
-    QString path;
-};
-
-QPointer<Holder>& holder()
+db::PerConnection<Index>& indexes()
 {
-    static QPointer<Holder> h;
-    return h;
+    static db::PerConnection<Index> all;
+    return all;
 }
 
 } // namespace
 
 Index& indexOf(db::Attachment& attachment)
 {
-    static QObject owner;
-    QPointer<Holder>& h = holder();
-    if (!h || &h->index.attachment() != &attachment || h->generation != attachment.generation() ||
-        h->path != attachment.path()) {
-        delete h.data();
-        h = new Holder(&owner, attachment);
-    }
-    return h->index;
+    return indexes().of(attachment);
 }
 
 void stopLoading()
 {
-    if (holder()) holder()->index.stopLoading();
+    if (Index* index = indexes().current()) index->stopLoading();
 }
 
 } // namespace search
